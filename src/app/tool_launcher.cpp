@@ -1,0 +1,25 @@
+#include "app/tool_launcher.h"
+
+#include <string>
+
+#include "core/constants.h"
+#include "core/ui.h"
+#include "settings/def_file.h"
+
+namespace torineo {
+
+namespace {
+constexpr std::string_view NOT_YET_AVAILABLE = "このツールはまだ使用できません。";
+}
+
+ToolRunResult runChosenTool(int /*toolKind*/) {
+    // Both tools need the options and tables; a load that fails ends the
+    // start-up before any tool runs.
+    if (readDefFile().failed) return {true};
+    // The tools themselves arrive in later versions; say so plainly rather
+    // than pretend that a run took place.
+    ui().showMessage("確認", std::string(NOT_YET_AVAILABLE));
+    return {false};
+}
+
+}  // namespace torineo

@@ -1,0 +1,12 @@
+#pragma once
+// Loads what a tool needs and runs the tool chosen in the start window.
+
+namespace torineo {
+
+struct ToolRunResult {
+    bool failed = false;
+};
+
+ToolRunResult runChosenTool(int toolKind);
+
+}  // namespace torineo

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace torineo {
+
+struct OpenFolderResult {
+    bool failed = false;
+};
+
+// Shows a folder in the file manager without waiting for it.
+OpenFolderResult open_folder(const std::string& path);
+
+}  // namespace torineo

@@ -1,0 +1,46 @@
+#pragma once
+// Reading and writing the program's text files.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torineo {
+
+struct ReadFileResult {
+    bool failed = false;
+    bool exists = false;
+    std::optional<std::string> text;
+};
+
+// Reads a whole text file, decoding it as Shift_JIS, cp932 or UTF-8 (the first
+// that decodes every byte), else as the detector says. A missing file is no
+// failure; an unreadable or undecodable one is logged with code 91.
+ReadFileResult openReadFile(const std::string& openFileName);
+
+enum OpenTest { FILE_MISSING = 0, FILE_LOCKED = 1, FILE_OPENABLE = 2 };
+
+// 0: no such regular file, 1: exists but cannot be opened, 2: can be opened.
+int checkOpenFile(const std::string& fullPathName);
+
+// Repeats the open test while it gives 1, showing popup kind 7 naming
+// `shown` each time. Gives the last result (0 or 2).
+int waitUntilFileIsFree(const std::filesystem::path& path, const std::string& shown);
+
+// The encoded bytes of a settings or table file: cp932 when every character
+// has a cp932 form, otherwise UTF-8 with a byte-order mark so that nothing is
+// lost and the text reader still reads it back.
+std::string encodeSystemText(const std::string& text);
+
+// Writes lines, each ended by CR LF, in the system text encoding above,
+// replacing the file. Throws on failure.
+void writeSystemTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// Drops a leading U+FEFF (as Notepad saves UTF-8) from decoded text.
+std::string withoutByteOrderMark(std::string text);
+
+// Splits text into lines at LF, dropping a CR before it.
+std::vector<std::string> splitLines(const std::string& text);
+
+}  // namespace torineo

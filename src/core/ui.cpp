@@ -1,0 +1,18 @@
+#include "core/ui.h"
+
+#include <stdexcept>
+
+namespace torineo {
+
+namespace {
+Ui* installedUi = nullptr;
+}
+
+Ui& ui() {
+    if (installedUi == nullptr) throw std::logic_error("no user interface installed");
+    return *installedUi;
+}
+
+void setUi(Ui* implementation) { installedUi = implementation; }
+
+}  // namespace torineo

@@ -1,0 +1,68 @@
+#pragma once
+// Everything the engine asks of a person goes through this interface: popups,
+// questions, quick messages, progress windows, the open-file dialog and the
+// windows themselves. The Qt implementation lives in gui/; tests use a scripted one.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torineo {
+
+// A progress window. It is shown when first polled and closed by close() or
+// when the object goes away.
+class ProgressWindow {
+public:
+    virtual ~ProgressWindow() = default;
+    // True when the user pressed "Cancel" or closed the window since the last
+    // call; reading the request clears it.
+    virtual bool takeCancelRequest() = 0;
+    // The counter field shows `counter`; the bar is set to `value`.
+    virtual void setProgress(const std::string& counter, int value) = 0;
+    virtual void close() = 0;
+};
+
+struct StartWindowResult {
+    bool executed = false;  // "実行" was pressed
+    int toolKind = 0;       // 1 search tool, 2 inventory tool, 0 none
+};
+
+// One entry of a file dialog's type filter, e.g. {"テキストファイル", "*.txt"}.
+struct FileTypeFilter {
+    std::string label;
+    std::string pattern;
+};
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+
+    // A modal message box with a single OK button.
+    virtual void showMessage(const std::string& title, const std::string& text) = 0;
+    // True for "Yes"; "No" or closing the popup gives false.
+    virtual bool askYesNo(const std::string& title, const std::string& text) = 0;
+    // True for "OK"; "Cancel" or closing the popup gives false.
+    virtual bool askOkCancel(const std::string& title, const std::string& text) = 0;
+    // A message that vanishes by itself after `milliseconds`; does not block.
+    virtual void showQuickMessage(const std::string& title, const std::string& text, int milliseconds) = 0;
+    // Throws when the window cannot be built.
+    virtual std::unique_ptr<ProgressWindow> openProgressWindow(const std::string& outputTitle,
+                                                               const std::string& windowTitle, int pageSize) = 0;
+    // The chosen path, or nothing when the dialog was cancelled.
+    virtual std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
+                                                      const std::vector<FileTypeFilter>& filters) = 0;
+    // Lets windows repaint while the engine waits (network, pauses).
+    virtual void processEvents() = 0;
+
+    // The start window: runs until "実行" is pressed or the window is closed.
+    // Throws when the window cannot be built.
+    virtual StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) = 0;
+};
+
+// The process's Ui. Throws when none was installed.
+Ui& ui();
+// Installs the Ui the engine talks to (not owned); nullptr removes it.
+void setUi(Ui* implementation);
+
+}  // namespace torineo

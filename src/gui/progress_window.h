@@ -1,0 +1,59 @@
+#pragma once
+// The progress window of long loops, with its "Cancel" button.
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "core/ui.h"
+
+class QLineEdit;
+class QProgressBar;
+
+namespace torineo {
+
+// The window itself: reports the user's close instead of going away, so the
+// loop's next poll learns of it.
+class ProgressWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    ProgressWidget(const QString& outputTitle, const QString& windowTitle, int pageSize);
+
+    QLineEdit& counter() const { return *counter_; }
+    QProgressBar& bar() const { return *bar_; }
+
+signals:
+    void cancelPressed();
+    void closedByUser();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLineEdit* counter_;
+    QProgressBar* bar_;
+};
+
+class QtProgressWindow final : public ProgressWindow {
+public:
+    QtProgressWindow(const std::string& outputTitle, const std::string& windowTitle, int pageSize);
+    ~QtProgressWindow() override;
+
+    // True after "Cancel" was pressed since the last call, and at every call
+    // while the user has the window closed: a declined cancel does not bring
+    // it back, so each later poll asks again.
+    bool takeCancelRequest() override;
+    void setProgress(const std::string& counter, int value) override;
+    void close() override;
+
+private:
+    void showOnce();
+
+    std::unique_ptr<ProgressWidget> widget_;
+    bool shown_ = false;
+    bool cancelPressed_ = false;
+    bool closedByUser_ = false;
+};
+
+}  // namespace torineo

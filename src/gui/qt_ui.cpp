@@ -1,0 +1,89 @@
+#include "gui/qt_ui.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+
+#include "gui/progress_window.h"
+#include "gui/start_window.h"
+#include "gui/theme.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr int QUICK_MESSAGE_MARGIN = 16;
+
+// A modal box in the window font; the texts are plain so that '\n' breaks the
+// line and nothing is read as markup. Closing the box answers `escape`.
+QMessageBox::StandardButton askWithButtons(QMessageBox::Icon icon, const std::string& title, const std::string& text,
+                                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape) {
+    QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text), buttons);
+    box.setFont(uiFont());
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(escape);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+QString filterText(const std::vector<FileTypeFilter>& filters) {
+    QStringList parts;
+    for (const FileTypeFilter& filter : filters) {
+        parts << QString::fromStdString(filter.label) + " (" + QString::fromStdString(filter.pattern) + ")";
+    }
+    return parts.join(";;");
+}
+
+}  // namespace
+
+void QtUi::showMessage(const std::string& title, const std::string& text) {
+    askWithButtons(QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtUi::askYesNo(const std::string& title, const std::string& text) {
+    return askWithButtons(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+bool QtUi::askOkCancel(const std::string& title, const std::string& text) {
+    return askWithButtons(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                          QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+void QtUi::showQuickMessage(const std::string& title, const std::string& text, int milliseconds) {
+    // Owned by itself: it closes and deletes itself while the caller goes on.
+    auto* message = new QLabel(QString::fromStdString(text));
+    message->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->setWindowTitle(QString::fromStdString(title));
+    message->setFont(uiFont());
+    message->setTextFormat(Qt::PlainText);
+    message->setMargin(QUICK_MESSAGE_MARGIN);
+    message->show();
+    QTimer::singleShot(milliseconds, message, &QWidget::close);
+}
+
+std::unique_ptr<ProgressWindow> QtUi::openProgressWindow(const std::string& outputTitle,
+                                                         const std::string& windowTitle, int pageSize) {
+    return std::make_unique<QtProgressWindow>(outputTitle, windowTitle, pageSize);
+}
+
+std::optional<std::string> QtUi::chooseOpenFile(const std::string& title, const std::string& folder,
+                                                const std::vector<FileTypeFilter>& filters) {
+    const QString chosen = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title),
+                                                        QString::fromStdString(folder), filterText(filters));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
+void QtUi::processEvents() { QCoreApplication::processEvents(); }
+
+StartWindowResult QtUi::runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) {
+    StartWindow window(title, toolNames);
+    return window.run();
+}
+
+}  // namespace torineo

@@ -1,0 +1,22 @@
+#pragma once
+// The engine's Ui shown with Qt Widgets.
+
+#include "core/ui.h"
+
+namespace torineo {
+
+class QtUi final : public Ui {
+public:
+    void showMessage(const std::string& title, const std::string& text) override;
+    bool askYesNo(const std::string& title, const std::string& text) override;
+    bool askOkCancel(const std::string& title, const std::string& text) override;
+    void showQuickMessage(const std::string& title, const std::string& text, int milliseconds) override;
+    std::unique_ptr<ProgressWindow> openProgressWindow(const std::string& outputTitle, const std::string& windowTitle,
+                                                       int pageSize) override;
+    std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
+                                              const std::vector<FileTypeFilter>& filters) override;
+    void processEvents() override;
+    StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) override;
+};
+
+}  // namespace torineo

@@ -1,0 +1,108 @@
+#include "settings/common_option.h"
+
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/number_text.h"
+#include "core/paths.h"
+#include "core/state.h"
+#include "core/text_file.h"
+#include "settings/common_option_tags.h"
+#include "settings/value_line.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr std::string_view CELL_SEPARATOR = ", ";
+
+std::string valueText(long long value) { return std::to_string(value); }
+std::string valueText(double value) { return realText(value); }
+std::string valueText(const std::string& value) { return oneLine(value); }
+std::string valueText(const OptionValue& value) {
+    return std::visit([](const auto& held) { return valueText(held); }, value);
+}
+
+template <typename Row>
+std::string rowText(const Row& row) {
+    std::string text;
+    for (const OptionValue& cell : row) text += (text.empty() ? "" : std::string(CELL_SEPARATOR)) + valueText(cell);
+    return text;
+}
+
+class OptionLines {
+public:
+    std::vector<std::string> lines;
+
+    void section(std::string_view tag) { lines.emplace_back(tag); }
+    void value(const std::string& text) { lines.push_back("\t" + text); }
+
+    template <typename Value>
+    void single(std::string_view tag, const Value& field) {
+        section(tag);
+        value(valueText(field));
+    }
+
+    template <typename Value>
+    void single(std::string_view tag, const std::optional<Value>& field) {
+        if (field) single(tag, *field);
+    }
+
+    template <typename Item>
+    void list(std::string_view tag, const std::vector<Item>& items, std::string (*text)(const Item&)) {
+        if (items.empty()) return;
+        section(tag);
+        for (const Item& item : items) value(text(item));
+    }
+};
+
+std::vector<std::string> optionLines() {
+    const comdef_Ty& comdef = stcOption.comdef;
+    const pricItem_Ty& pricItem = stcOption.pricItem;
+    OptionLines out;
+    out.single(TAG_YAHOO_START_PAGE, comdef.yahooStartPageNum);
+    out.single(TAG_YAHOO_END_PAGE, comdef.yahooEndPageNum);
+    out.single(TAG_YAHOO_MIN_PRICE, comdef.yahooMinPrice);
+    out.single(TAG_YAHOO_RATING_SUM, comdef.yahooRatingSum);
+    out.single(TAG_YAHOO_RATING_GOOD, comdef.yahooRatingGood);
+    out.single(TAG_YAHOO_BOUNDARY, comdef.yahooBoundary);
+    out.single(TAG_YAHOO_EXTRACT_ORDER, comdef.yahooExtractOrder);
+    out.single(TAG_YAHOO_BID_FILTER, comdef.yahooBidFilter);
+    out.single(TAG_YAHOO_PROMPT_FILTER, comdef.yahooPromptFilter);
+    out.list<std::string>(TAG_YAHOO_COMMENT, stcOption.yahooComment, valueText);
+    out.single(TAG_YAHOO_REMAINING_TIME, comdef.yahooRemainingTime);
+    out.single(TAG_AMAZON_PAGE_NUM, comdef.amazonPageNum);
+    out.single(TAG_PIC_RATE, comdef.picRate);
+    if (pricItem.priceMult && pricItem.point) {
+        out.section(TAG_PRICE_ITEMS);
+        out.value(valueText(*pricItem.priceMult) + std::string(CELL_SEPARATOR) + valueText(*pricItem.point));
+    }
+    out.list<PriceRow>(TAG_PRICE_TABLE, stcOption.priceTable, rowText);
+    out.list<StopperRow>(TAG_DEF_STOPPER, stcOption.defStopper, rowText);
+    out.list<long long>(TAG_DAYS_TO_SHIP, stcOption.daysToShip, [](const long long& days) { return valueText(days); });
+    out.single(TAG_AMAZON_TEMP_FILE_NUM, stcOption.amazonTempFileNum);
+    out.single(TAG_RETRY_COUNT, stcOption.networkErrRetryCount);
+    out.single(TAG_RETRY_TIME, stcOption.networkErrRetryTime);
+    // No limit (0 or less) is the default and is left out.
+    if (stcYahooStopNo > 0) out.single(TAG_YAHOO_STOP_NO, stcYahooStopNo);
+    out.single(TAG_YAHOO_DRIVER_COUNT, stcOption.yahooDriverCount);
+    out.single(TAG_YAHOO_DRIVER_TIMMER, stcOption.yahooDriverTimmer);
+    out.single(TAG_AMAZON_DRIVER_COUNT, stcOption.amazonDriverCount);
+    out.single(TAG_AMAZON_DRIVER_TIMMER, stcOption.amazonDriverTimmer);
+    return out.lines;
+}
+
+}  // namespace
+
+CommonOptionResult writeCommonOption() {
+    try {
+        const std::filesystem::path path = workPath(DEF_FOLDER, COMMON_NAME);
+        waitUntilFileIsFree(path, shownName(DEF_FOLDER, COMMON_NAME));
+        writeSystemTextFile(path, optionLines());
+        return {false};
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        return {true};
+    }
+}
+
+}  // namespace torineo

@@ -1,0 +1,19 @@
+#include "settings/def_file.h"
+
+#include "settings/common_option.h"
+#include "settings/table_files.h"
+
+namespace torineo {
+
+DefFileResult readDefFile() {
+    if (readCommonOption().failed) return {true};
+    for (int kind = 1; kind <= 4; ++kind) {
+        if (readListTable(kind).failed) return {true};
+    }
+    for (int kind = 1; kind <= 2; ++kind) {
+        if (readDistTable(kind).failed) return {true};
+    }
+    return {false};
+}
+
+}  // namespace torineo

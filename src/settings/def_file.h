@@ -1,0 +1,14 @@
+#pragma once
+// The start-up load of every settings file beside the definition file.
+
+namespace torineo {
+
+struct DefFileResult {
+    bool failed = false;
+};
+
+// Loads the common options, list tables 1-4 and ID tables 1-2 in that order,
+// stopping at the first failure (each step logs its own).
+DefFileResult readDefFile();
+
+}  // namespace torineo

@@ -1,0 +1,21 @@
+#include "settings/value_line.h"
+
+namespace torineo {
+
+std::string oneLine(std::string_view value) {
+    std::string line;
+    line.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\r' || value[i] == '\n') {
+            if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+            line += ' ';
+        } else {
+            line += value[i];
+        }
+    }
+    return line;
+}
+
+bool isTagLine(std::string_view trimmedLine) { return trimmedLine.starts_with('<') || trimmedLine.ends_with('>'); }
+
+}  // namespace torineo

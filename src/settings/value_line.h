@@ -1,0 +1,17 @@
+#pragma once
+// Settings and table files hold one value per line.
+
+#include <string>
+#include <string_view>
+
+namespace torineo {
+
+// The value as one line of a settings file. Each line break (CR LF, CR or LF)
+// becomes one blank: a break would split the value into two values on the
+// next read, while a blank keeps the words apart and the value whole.
+std::string oneLine(std::string_view value);
+
+// A line that opens a section: it begins with "<" or ends with ">".
+bool isTagLine(std::string_view trimmedLine);
+
+}  // namespace torineo

@@ -1,0 +1,153 @@
+#include "core/error_log.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "core/failure.h"
+#include "support/immutable_file.h"
+#include "support/scripted_ui.h"
+#include "support/work_dir.h"
+
+namespace torineo {
+namespace {
+
+using test::readFileBytes;
+
+constexpr const char* TIME_ROW = R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2},トリネオ検索ツールV1\.9\.1,videzazI1\.5\.1\r\n)";
+
+std::string logBytes() { return readFileBytes("logFolder/errFile.csv"); }
+
+struct EntryTextCase {
+    int code;
+    std::optional<std::string> message;
+    std::string expected;
+};
+
+class EntryTextTest : public ::testing::TestWithParam<EntryTextCase> {};
+
+TEST_P(EntryTextTest, EntryTextFollowsTheCodeTable) {
+    EXPECT_EQ(errorEntryText(GetParam().code, GetParam().message), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, EntryTextTest,
+    ::testing::Values(
+        EntryTextCase{2, "F", "Fのフォーマットが間違っています。確認して下さい。"},
+        EntryTextCase{3, "共通情報:ヤフオク開始ページ数", "共通情報:ヤフオク開始ページ数は 整数値を設定して下さい。"},
+        EntryTextCase{4, "F", "Fは 実数値を設定して下さい。"}, EntryTextCase{5, "F", "Fは 1 以上を設定して下さい。"},
+        EntryTextCase{6, "F", "Fは 0 以上を設定して下さい。"},
+        EntryTextCase{7, "F", "Fは 0.0 以上 100.0 以下を設定して下さい。"},
+        EntryTextCase{8, "F", "Fは 1 以上 100 以下を設定して下さい。"},
+        EntryTextCase{9, "F", "Fは 1.0 以上を設定して下さい。"},
+        EntryTextCase{10, "F", "Fの指定が間違っています。正しく設定して下さい。"},
+        EntryTextCase{11, "F", "Fは 領域範囲を超えました。"},
+        EntryTextCase{80, "F",
+                      "F - 一時的にネットワークエラーが発生しいてる可能性があります。1時間から1日程度、空けてから再実行して見て下さい。"},
+        EntryTextCase{90, "F", "Fのフォーマットが間違っています。確認して下さい。"},
+        EntryTextCase{3, std::nullopt, "は 整数値を設定して下さい。"}, EntryTextCase{91, "その他のエラー", "その他のエラー"},
+        EntryTextCase{91, std::nullopt, ""}, EntryTextCase{92, "ignored", "変数の値が定義されていません。"},
+        EntryTextCase{93, "ignored", "0での割り算は行えません。"},
+        EntryTextCase{94, "ignored", "文字列と数値は連結できません。"}, EntryTextCase{95, "ignored", "型変換が不正です。"},
+        EntryTextCase{96, "ignored", "Chromeドライバー更新でエラーが発生しました。"},
+        EntryTextCase{42, "own text", "own text"}, EntryTextCase{0, std::nullopt, ""}));
+
+TEST(ErrorLogFile, CodeWithoutMessageOrTraceWritesTimeAndEmptyMessageRow) {
+    test::TempWorkDir work;
+    outputErrorLog(91, std::nullopt, std::nullopt);
+    EXPECT_TRUE(std::regex_match(logBytes(), std::regex(std::string(TIME_ROW) + ",\r\n")));
+}
+
+TEST(ErrorLogFile, CodeAboveNinetyOneAddsTraceAndContactRows) {
+    test::TempWorkDir work;
+    outputErrorLog(92, "not written", std::vector<std::string>{"first\r\n", "second\nline"});
+    EXPECT_TRUE(std::regex_match(logBytes(), std::regex(std::string(TIME_ROW) +
+                                                        ",変数の値が定義されていません。\r\n"
+                                                        ",firstsecondline\r\n"
+                                                        ",管理者に連絡して下さい。\r\n")));
+}
+
+TEST(ErrorLogFile, FieldsWithCommaQuoteOrLineBreakAreQuotedAndEntriesAppend) {
+    test::TempWorkDir work;
+    outputErrorLog(91, "a,b", std::vector<std::string>{});
+    outputErrorLog(91, "say \"hi\"\nnext", std::nullopt);
+    const std::string bytes = logBytes();
+    EXPECT_TRUE(std::regex_match(bytes, std::regex(std::string(TIME_ROW) + ",\"a,b\"\r\n" + TIME_ROW +
+                                                   ",\"say \"\"hi\"\"\nnext\"\r\n")))
+        << bytes;
+}
+
+TEST(ErrorLogFile, WaitsBehindPopupSevenWhileTheLogIsHeldOpen) {
+    test::TempWorkDir work;
+    test::ScopedScriptedUi scripted;
+    std::filesystem::create_directories("logFolder");
+    test::writeFileBytes("logFolder/errFile.csv", "");
+    if (!test::makeImmutable("logFolder/errFile.csv")) GTEST_SKIP() << "cannot lock files here";
+    int popups = 0;
+    scripted.ui.onMessage = [&](const test::Shown&) {
+        if (++popups == 2) test::makeMutable("logFolder/errFile.csv");
+    };
+    outputErrorLog(91, "after the wait", std::nullopt);
+    ASSERT_EQ(scripted.ui.shown.size(), 2u);
+    EXPECT_EQ(scripted.ui.shown[0].title, "確認");
+    EXPECT_EQ(scripted.ui.shown[0].text, "./logFolder/errFile.csvが既にオープンされている可能性があります。\n閉じて下さい。");
+    EXPECT_NE(logBytes().find(",after the wait\r\n"), std::string::npos);
+}
+
+TEST(ErrorLogFile, UnwritableLogEndsInPopupNinety) {
+    test::TempWorkDir work;
+    test::ScopedScriptedUi scripted;
+    test::writeFileBytes("logFolder", "a file where the folder should be");
+    outputErrorLog(3, "F", std::vector<std::string>{"t"});
+    ASSERT_EQ(scripted.ui.shown.size(), 1u);
+    EXPECT_EQ(scripted.ui.shown[0].title, "確認");
+    EXPECT_TRUE(scripted.ui.shown[0].text.starts_with("その他のエラー\nerrorCode:3, errorMessageF\ntraceLog:Traceback"))
+        << scripted.ui.shown[0].text;
+}
+
+TEST(Traceback, NamesWhereTheFailureWasRaisedAndCaught) {
+    std::vector<std::string> trace;
+    int raisedLine = 0;
+    try {
+        raisedLine = __LINE__ + 1;
+        raiseFailure("broken value");
+    } catch (...) {
+        trace = outputTraceback();
+    }
+    ASSERT_EQ(trace.size(), 3u);
+    EXPECT_NE(trace[0].find("caught in"), std::string::npos);
+    EXPECT_NE(trace[1].find("error_log_test.cpp:" + std::to_string(raisedLine)), std::string::npos);
+    EXPECT_NE(trace[2].find("torineo::Failure: broken value"), std::string::npos);
+}
+
+TEST(Traceback, StandardExceptionsGiveTheirKindAndOutsideAHandlerOnePlaceholder) {
+    std::vector<std::string> trace;
+    try {
+        throw std::out_of_range("index 7");
+    } catch (...) {
+        trace = outputTraceback();
+    }
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_NE(trace[1].find("std::out_of_range: index 7"), std::string::npos);
+    EXPECT_EQ(outputTraceback().size(), 1u);
+}
+
+TEST(Location, NamesTheCallingOperationAndLine) {
+    const int line = __LINE__ + 1;
+    const std::string location = getLocation();
+    EXPECT_EQ(location, "関数:TestBody, 行番号:" + std::to_string(line));
+}
+
+TEST(ReasonTexts, CodesOneToThirtyFourAndOthers) {
+    EXPECT_EQ(outputErrorMsg(1), "ヤフオク総合評価が指定値未満でした。");
+    EXPECT_EQ(outputErrorMsg(31), outputErrorMsg(1));
+    EXPECT_EQ(outputErrorMsg(2), "ヤフオク良い評価割合が指定値未満でした。");
+    EXPECT_EQ(outputErrorMsg(32), "ヤフオク良い評価が指定値未満でした。");
+    EXPECT_EQ(outputErrorMsg(19), "オークションIDが既に出品されています。");
+    EXPECT_EQ(outputErrorMsg(34), "ヤフオク発送元にブラックリスト3が存在しました。");
+    EXPECT_EQ(outputErrorMsg(0), "その他のエラー");
+    EXPECT_EQ(outputErrorMsg(35), "その他のエラー");
+}
+
+}  // namespace
+}  // namespace torineo

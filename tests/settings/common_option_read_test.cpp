@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "core/state.h"
+#include "settings/common_option.h"
+#include "support/logged_messages.h"
+#include "support/work_dir.h"
+
+namespace torineo {
+namespace {
+
+using test::fixturePath;
+using test::loggedMessages;
+
+const char* const COMMON_PATH = "defFolder/共通定義.txt";
+
+class ReadCommonOption : public ::testing::Test {
+protected:
+    ReadCommonOption() { work.makeSettingsFolder(); }
+    void useFixture(const std::string& name) {
+        std::filesystem::copy_file(fixturePath("settings/" + name), std::filesystem::u8path(COMMON_PATH));
+    }
+    void useText(const std::string& utf8) { test::writeFileBytes(std::filesystem::u8path(COMMON_PATH), utf8); }
+    test::TempWorkDir work;
+};
+
+std::vector<std::string> sixComments(const std::string& stem) {
+    std::vector<std::string> comments;
+    for (int i = 1; i <= 6; ++i) comments.push_back(stem + std::to_string(i));
+    return comments;
+}
+
+TEST_F(ReadCommonOption, FileWithEveryOddCaseReadsAsDescribed) {
+    useFixture("common_option_odd.txt");
+    ASSERT_FALSE(readCommonOption().failed);
+    EXPECT_TRUE(loggedMessages().empty());
+    const comdef_Ty& c = stcOption.comdef;
+    EXPECT_EQ(c.yahooStartPageNum, 2);  // a repeated single section takes the later line
+    EXPECT_EQ(c.yahooEndPageNum, 5);    // U+3000 around a full-width digit
+    EXPECT_EQ(c.yahooRatingSum, 0);     // a blank line after the tag is skipped
+    EXPECT_EQ(c.yahooRatingGood, 98.0);
+    EXPECT_EQ(c.yahooBoundary, 50.5);
+    EXPECT_EQ(c.yahooExtractOrder, "新着順");
+    EXPECT_FALSE(c.yahooMinPrice.has_value());
+    EXPECT_FALSE(c.yahooBidFilter.has_value());
+    // "#" lines do not close a list; a repeated list tag appends; blanks are trimmed.
+    EXPECT_EQ(stcOption.yahooComment, sixComments("コメント"));
+    // A single number under the price items leaves both absent, without a message.
+    EXPECT_FALSE(stcOption.pricItem.priceMult.has_value());
+    EXPECT_FALSE(stcOption.pricItem.point.has_value());
+    // Lines of three and five fields are skipped; blanks around fields are accepted.
+    ASSERT_EQ(stcOption.priceTable.size(), 2u);
+    EXPECT_EQ(stcOption.priceTable[0], (PriceRow{1LL, 5000LL, 1.2, 300LL}));
+    EXPECT_EQ(stcOption.priceTable[1], (PriceRow{5001LL, 10000LL, 1.1, 200LL}));
+    // Ten good rows and one of two fields: the first eight good rows.
+    ASSERT_EQ(stcOption.defStopper.size(), 8u);
+    for (long long i = 0; i < 8; ++i) {
+        EXPECT_EQ(stcOption.defStopper[i], (StopperRow{i * 1000, 100 + i, 500 + i})) << i;
+    }
+    EXPECT_EQ(stcOption.daysToShip, (std::vector<long long>{3, 4, 8}));
+    EXPECT_EQ(stcYahooStopNo, 5);
+    EXPECT_EQ(stcOption.networkErrRetryCount, 3);
+    EXPECT_FALSE(stcOption.networkErrRetryTime.has_value());
+    EXPECT_EQ(stcOption.amazonDriverCount, 2);
+    EXPECT_EQ(stcOption.yahooDriverCount, 0);
+}
+
+TEST_F(ReadCommonOption, RefusedValuesAreLoggedInArgumentOrderAndTheRestIsStored) {
+    useFixture("common_option_refused.txt");
+    EXPECT_TRUE(readCommonOption().failed);
+    EXPECT_EQ(loggedMessages(), (std::vector<std::string>{
+                                    "共通情報:ヤフオク開始ページ数は 1 以上を設定して下さい。",
+                                    "共通情報:ヤフオク良い評価割合は 実数値を設定して下さい。",
+                                    "共通情報:ヤフオクコメントの指定が間違っています。正しく設定して下さい。",
+                                    "販売価格設定テーブル:倍率は 実数値を設定して下さい。",
+                                    "販売価格設定テーブル:追加額は 1 以上を設定して下さい。",
+                                    "発送までの日数は 0 以上を設定して下さい。",
+                                }));
+    EXPECT_FALSE(stcOption.comdef.yahooStartPageNum.has_value());
+    EXPECT_EQ(stcOption.comdef.yahooEndPageNum, 3);
+    EXPECT_EQ(stcOption.comdef.picRate, 80.0);
+    EXPECT_TRUE(stcOption.yahooComment.empty());
+    ASSERT_EQ(stcOption.priceTable.size(), 2u);
+    EXPECT_EQ(stcOption.priceTable[0], (PriceRow{1LL, 5000LL, 0.0, 300LL}));
+    EXPECT_EQ(stcOption.priceTable[1], (PriceRow{5001LL, 9999LL, 1.5, 0LL}));
+    EXPECT_EQ(stcOption.daysToShip, (std::vector<long long>{0, 2}));
+}
+
+TEST_F(ReadCommonOption, NotepadFileWithAByteOrderMarkReadsItsFirstTag) {
+    useFixture("common_option_notepad.txt");
+    ASSERT_FALSE(readCommonOption().failed);
+    EXPECT_EQ(stcOption.comdef.yahooStartPageNum, 4);
+    ASSERT_EQ(stcOption.yahooComment.size(), 6u);
+    EXPECT_EQ(stcOption.yahooComment[0], "新品・未開封です。");
+    EXPECT_EQ(stcOption.yahooComment[5], "状態が悪いです🍣");
+    EXPECT_EQ(stcOption.comdef.yahooPromptFilter, "即決のみ");
+}
+
+TEST_F(ReadCommonOption, RepeatedStopperTagStartsItsRowCountAgain) {
+    std::string text = "<ヤフオクコメント>\r\n";
+    for (int i = 1; i <= 6; ++i) text += "\tc" + std::to_string(i) + "\r\n";
+    text += "<赤字ストッパー>\r\n";
+    for (int i = 0; i < 9; ++i) text += "\t" + std::to_string(i) + ", 100, 1\r\n";
+    text += "<赤字ストッパー>\r\n\t100, 100, 1\r\n";
+    useText(text);
+    ASSERT_FALSE(readCommonOption().failed);
+    ASSERT_EQ(stcOption.defStopper.size(), 9u);
+    EXPECT_EQ(stcOption.defStopper[7], (StopperRow{7LL, 100LL, 1LL}));
+    EXPECT_EQ(stcOption.defStopper[8], (StopperRow{100LL, 100LL, 1LL}));
+}
+
+TEST_F(ReadCommonOption, FileWithoutCommentsFailsOnTheEmptyCommentList) {
+    useText("<ヤフオク開始ページ数>\r\n\t1\r\n");
+    EXPECT_TRUE(readCommonOption().failed);
+    EXPECT_EQ(loggedMessages(),
+              (std::vector<std::string>{"共通情報:ヤフオクコメントの指定が間違っています。正しく設定して下さい。"}));
+    EXPECT_EQ(stcOption.comdef.yahooStartPageNum, 1);
+}
+
+TEST_F(ReadCommonOption, NonIntegerStopCountFailsReadingWithCode91) {
+    useText("<ヤフオク停止商品数>\r\n\t5.0\r\n");
+    EXPECT_TRUE(readCommonOption().failed);
+    EXPECT_EQ(loggedMessages(), (std::vector<std::string>{"その他のエラー"}));
+}
+
+TEST_F(ReadCommonOption, MissingFileChangesNothing) {
+    stcOption.comdef.picRate = 80.0;
+    ASSERT_FALSE(readCommonOption().failed);
+    EXPECT_EQ(stcOption.comdef.picRate, 80.0);
+    EXPECT_TRUE(loggedMessages().empty());
+}
+
+}  // namespace
+}  // namespace torineo

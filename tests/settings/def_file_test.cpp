@@ -1,0 +1,80 @@
+#include "settings/def_file.h"
+
+#include <gtest/gtest.h>
+
+#include "core/constants.h"
+#include "core/state.h"
+#include "settings/common_option.h"
+#include "settings/table_files.h"
+#include "support/logged_messages.h"
+#include "support/work_dir.h"
+
+namespace torineo {
+namespace {
+
+using test::loggedMessages;
+using test::readFileBytes;
+
+const std::filesystem::path SHIPPED = std::filesystem::path(TORINEO_FIXTURES) / "../../defaults/defFolder";
+
+std::filesystem::path settingsFile(std::string_view name) {
+    return std::filesystem::u8path("defFolder/" + std::string(name));
+}
+
+class DefFile : public ::testing::Test {
+protected:
+    DefFile() { work.makeSettingsFolder(); }
+    test::TempWorkDir work;
+};
+
+TEST_F(DefFile, ShippedDefaultsLoadWithoutAnEntryAndAreWrittenBackByteForByte) {
+    std::filesystem::copy(SHIPPED, "defFolder");
+    ASSERT_FALSE(readDefFile().failed);
+    EXPECT_TRUE(loggedMessages().empty());
+    // Enough for the search tool's main window: comments, three days to ship, both price tables.
+    EXPECT_EQ(stcOption.yahooComment.size(), 6u);
+    EXPECT_EQ(stcOption.daysToShip, (std::vector<long long>{3, 4, 8}));
+    EXPECT_FALSE(stcOption.priceTable.empty());
+    EXPECT_FALSE(stcOption.defStopper.empty());
+    EXPECT_EQ(stcOption.comdef.yahooExtractOrder, YAHOO_EXTRACT_ORDER_DEFINE[0]);
+    EXPECT_EQ(stcBlackList3, ListTable{"海外"});
+
+    const std::filesystem::path written = "written";
+    std::filesystem::rename("defFolder", written);
+    work.makeSettingsFolder();
+    ASSERT_FALSE(writeCommonOption().failed);
+    ASSERT_FALSE(writeListTable(BLACKLIST1_NAME, stcBlackList1).failed);
+    ASSERT_FALSE(writeListTable(BLACKLIST2_NAME, stcBlackList2).failed);
+    ASSERT_FALSE(writeListTable(BLACKLIST3_NAME, stcBlackList3).failed);
+    ASSERT_FALSE(writeListTable(DESKEYWORD_NAME, stcDesKeyword).failed);
+    ASSERT_FALSE(writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed);
+    ASSERT_FALSE(writeListTable(ASIN_NAME, stcAsinTable.entries()).failed);
+    std::size_t files = 0;
+    for (const auto& shipped : std::filesystem::directory_iterator(written)) {
+        ++files;
+        EXPECT_EQ(readFileBytes("defFolder" / shipped.path().filename()), readFileBytes(shipped.path()))
+            << shipped.path().filename();
+    }
+    EXPECT_EQ(files, 7u);
+}
+
+TEST_F(DefFile, NoSettingsFilesLoadAsEmptyOptionsAndTables) {
+    ASSERT_FALSE(readDefFile().failed);
+    EXPECT_TRUE(stcOption.yahooComment.empty());
+    EXPECT_TRUE(stcBlackList1.empty());
+    EXPECT_TRUE(stcAuctionIdTable.entries().empty());
+    EXPECT_TRUE(loggedMessages().empty());
+}
+
+TEST_F(DefFile, FailedOptionsStopTheLoadBeforeTheTables) {
+    test::writeFileBytes(settingsFile(COMMON_NAME), "<ヤフオク停止商品数>\r\n\tnone\r\n");
+    test::writeFileBytes(settingsFile(BLACKLIST1_NAME), "word\r\n");
+    test::writeFileBytes(settingsFile(AUCTIONID_NAME), "x1\r\n");
+    EXPECT_TRUE(readDefFile().failed);
+    EXPECT_EQ(loggedMessages(), (std::vector<std::string>{"その他のエラー"}));
+    EXPECT_TRUE(stcBlackList1.empty());
+    EXPECT_TRUE(stcAuctionIdTable.entries().empty());
+}
+
+}  // namespace
+}  // namespace torineo

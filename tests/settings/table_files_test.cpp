@@ -1,0 +1,134 @@
+#include "settings/table_files.h"
+
+#include <gtest/gtest.h>
+
+#include "core/constants.h"
+#include "core/state.h"
+#include "support/immutable_file.h"
+#include "support/logged_messages.h"
+#include "support/scripted_ui.h"
+#include "support/work_dir.h"
+
+namespace torineo {
+namespace {
+
+using test::fixturePath;
+using test::loggedMessages;
+using test::readFileBytes;
+
+std::filesystem::path settingsFile(std::string_view name) {
+    return std::filesystem::u8path("defFolder/" + std::string(name));
+}
+
+class TableFiles : public ::testing::Test {
+protected:
+    TableFiles() { work.makeSettingsFolder(); }
+    void useFixture(const std::string& fixture, std::string_view name) {
+        std::filesystem::copy_file(fixturePath("settings/" + fixture), settingsFile(name));
+    }
+    test::TempWorkDir work;
+};
+
+TEST_F(TableFiles, ListTableKeepsTrimmedLinesWhoseWordsAreNew) {
+    useFixture("list_table_odd.txt", BLACKLIST1_NAME);
+    ASSERT_FALSE(readListTable(1).failed);
+    EXPECT_EQ(stcBlackList1, (ListTable{"ジャンク", "部品取り", "訳あり 品", "訳あり", "JUNK", "junk", "ＪＵＮＫ"}));
+    EXPECT_TRUE(loggedMessages().empty());
+}
+
+TEST_F(TableFiles, EachListKindFillsItsOwnTable) {
+    const std::vector<std::pair<std::string_view, ListTable*>> kinds = {{BLACKLIST1_NAME, &stcBlackList1},
+                                                                        {BLACKLIST2_NAME, &stcBlackList2},
+                                                                        {BLACKLIST3_NAME, &stcBlackList3},
+                                                                        {DESKEYWORD_NAME, &stcDesKeyword}};
+    for (const auto& [name, table] : kinds) test::writeFileBytes(settingsFile(name), std::string(name) + "\r\n");
+    for (int kind = 1; kind <= 4; ++kind) {
+        ASSERT_FALSE(readListTable(kind).failed);
+        const auto& [name, table] = kinds[static_cast<std::size_t>(kind - 1)];
+        EXPECT_EQ(*table, ListTable{std::string(name)});
+    }
+}
+
+TEST_F(TableFiles, NotepadFileWithAByteOrderMarkReadsItsFirstEntryClean) {
+    useFixture("list_table_notepad.txt", BLACKLIST3_NAME);
+    ASSERT_FALSE(readListTable(3).failed);
+    EXPECT_EQ(stcBlackList3, (ListTable{"発送元 海外", "沖縄県", "한국"}));
+}
+
+TEST_F(TableFiles, IdTableDropsOnlyExactRepeatsAndKeepsListAndSetInStep) {
+    useFixture("dist_table_odd.txt", AUCTIONID_NAME);
+    ASSERT_FALSE(readDistTable(1).failed);
+    EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"x123", "X123", "b456", "x123 y"}));
+    EXPECT_TRUE(stcAuctionIdTable.contains("b456"));
+    test::writeFileBytes(settingsFile(ASIN_NAME), "B000000001\r\nB000000001\r\n");
+    ASSERT_FALSE(readDistTable(2).failed);
+    EXPECT_EQ(stcAsinTable.entries(), std::vector<std::string>{"B000000001"});
+}
+
+TEST_F(TableFiles, EmptyBlankOrMissingFilesLeaveEmptyTables) {
+    stcBlackList2 = {"old"};
+    stcAsinTable.add("old");
+    test::writeFileBytes(settingsFile(BLACKLIST1_NAME), "");
+    // Blanks, an empty line and an ideographic space in cp932.
+    test::writeFileBytes(settingsFile(AUCTIONID_NAME), "  \r\n\r\n\x81\x40\t\r\n");
+    EXPECT_FALSE(readListTable(1).failed);
+    EXPECT_FALSE(readListTable(2).failed);
+    EXPECT_FALSE(readDistTable(1).failed);
+    EXPECT_FALSE(readDistTable(2).failed);
+    EXPECT_TRUE(stcBlackList1.empty());
+    EXPECT_TRUE(stcBlackList2.empty());
+    EXPECT_TRUE(stcAuctionIdTable.entries().empty());
+    EXPECT_TRUE(stcAsinTable.entries().empty());
+    EXPECT_FALSE(stcAsinTable.contains("old"));
+    EXPECT_TRUE(loggedMessages().empty());
+}
+
+TEST_F(TableFiles, KindsOutsideTheRangeFailWithoutALogEntry) {
+    EXPECT_TRUE(readListTable(0).failed);
+    EXPECT_TRUE(readListTable(5).failed);
+    EXPECT_TRUE(readDistTable(3).failed);
+    EXPECT_TRUE(loggedMessages().empty());
+}
+
+TEST_F(TableFiles, SavedEntriesAreCp932LinesAndEntriesWithLineBreaksStayOneLine) {
+    const ListTable entries{"ジャンク", "部品取り ", "①②", "一行目\r\n二行目"};
+    ASSERT_FALSE(writeListTable(BLACKLIST1_NAME, entries).failed);
+    EXPECT_EQ(readFileBytes(settingsFile(BLACKLIST1_NAME)),
+              readFileBytes(fixturePath("settings/list_table_written.txt")));
+    ASSERT_FALSE(readListTable(1).failed);
+    EXPECT_EQ(stcBlackList1, (ListTable{"ジャンク", "部品取り", "①②", "一行目 二行目"}));
+}
+
+TEST_F(TableFiles, EntriesWithoutACp932FormAreSavedAsUtf8AndReadBack) {
+    ASSERT_FALSE(writeListTable(BLACKLIST2_NAME, {"seller🍣", "판매자", "出品者"}).failed);
+    EXPECT_TRUE(readFileBytes(settingsFile(BLACKLIST2_NAME)).starts_with("\xEF\xBB\xBFseller"));
+    ASSERT_FALSE(readListTable(2).failed);
+    EXPECT_EQ(stcBlackList2, (ListTable{"seller🍣", "판매자", "出品者"}));
+}
+
+TEST_F(TableFiles, SavingAnEmptyListLeavesAnEmptyFile) {
+    test::writeFileBytes(settingsFile(ASIN_NAME), "B000000001\r\n");
+    ASSERT_FALSE(writeListTable(ASIN_NAME, {}).failed);
+    EXPECT_EQ(readFileBytes(settingsFile(ASIN_NAME)), "");
+}
+
+TEST_F(TableFiles, FileHeldOpenElsewhereWaitsBehindPopupSeven) {
+    test::ScopedScriptedUi scripted;
+    test::writeFileBytes(settingsFile(AUCTIONID_NAME), "");
+    if (!test::makeImmutable(settingsFile(AUCTIONID_NAME))) GTEST_SKIP() << "cannot lock files here";
+    scripted.ui.onMessage = [](const test::Shown&) { test::makeMutable(settingsFile(AUCTIONID_NAME)); };
+    ASSERT_FALSE(writeListTable(AUCTIONID_NAME, {"x1"}).failed);
+    ASSERT_EQ(scripted.ui.shown.size(), 1u);
+    EXPECT_EQ(scripted.ui.shown[0].text,
+              "./defFolder/オークションID.txtが既にオープンされている可能性があります。\n閉じて下さい。");
+    EXPECT_EQ(readFileBytes(settingsFile(AUCTIONID_NAME)), "x1\r\n");
+}
+
+TEST(TableFilesWithoutFolder, SavingIntoAMissingSettingsFolderFailsWithCode91) {
+    test::TempWorkDir work;
+    EXPECT_TRUE(writeListTable(ASIN_NAME, {"B000000001"}).failed);
+    EXPECT_EQ(loggedMessages(), (std::vector<std::string>{"その他のエラー"}));
+}
+
+}  // namespace
+}  // namespace torineo

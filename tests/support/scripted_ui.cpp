@@ -1,0 +1,83 @@
+#include "support/scripted_ui.h"
+
+#include <stdexcept>
+
+namespace torineo::test {
+
+namespace {
+
+bool takeFront(std::deque<bool>& queue) {
+    if (queue.empty()) return false;
+    const bool front = queue.front();
+    queue.pop_front();
+    return front;
+}
+
+class ScriptedProgressWindow : public ProgressWindow {
+public:
+    explicit ScriptedProgressWindow(ScriptedUi& owner) : owner_(owner) {}
+    bool takeCancelRequest() override { return takeFront(owner_.cancelRequests); }
+    void setProgress(const std::string& counter, int /*value*/) override { owner_.progressSteps.push_back(counter); }
+    void close() override { owner_.shown.push_back({"progress-closed", {}, {}}); }
+
+private:
+    ScriptedUi& owner_;
+};
+
+}  // namespace
+
+void ScriptedUi::showMessage(const std::string& title, const std::string& text) {
+    shown.push_back({"message", title, text});
+    if (onMessage) onMessage(shown.back());
+}
+
+bool ScriptedUi::askYesNo(const std::string& title, const std::string& text) {
+    shown.push_back({"yesno", title, text});
+    return takeFront(answers);
+}
+
+bool ScriptedUi::askOkCancel(const std::string& title, const std::string& text) {
+    shown.push_back({"okcancel", title, text});
+    return takeFront(answers);
+}
+
+void ScriptedUi::showQuickMessage(const std::string& title, const std::string& text, int /*milliseconds*/) {
+    shown.push_back({"quick", title, text});
+}
+
+std::unique_ptr<ProgressWindow> ScriptedUi::openProgressWindow(const std::string& outputTitle,
+                                                               const std::string& windowTitle, int pageSize) {
+    if (failWindows) throw std::runtime_error("progress window cannot be built");
+    shown.push_back({"progress", windowTitle, outputTitle + "/" + std::to_string(pageSize)});
+    return std::make_unique<ScriptedProgressWindow>(*this);
+}
+
+std::optional<std::string> ScriptedUi::chooseOpenFile(const std::string& title, const std::string& folder,
+                                                      const std::vector<FileTypeFilter>& /*filters*/) {
+    shown.push_back({"openfile", title, folder});
+    if (chosenFiles.empty()) return std::nullopt;
+    std::string chosen = chosenFiles.front();
+    chosenFiles.pop_front();
+    return chosen;
+}
+
+StartWindowResult ScriptedUi::runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) {
+    if (failWindows) throw std::runtime_error("start window cannot be built");
+    std::string names;
+    for (const std::string& name : toolNames) names += (names.empty() ? "" : "|") + name;
+    shown.push_back({"start", title, names});
+    if (startAnswers.empty()) return {};
+    const StartWindowResult answer = startAnswers.front();
+    startAnswers.pop_front();
+    return answer;
+}
+
+std::vector<Shown> ScriptedUi::shownOf(const std::string& kind) const {
+    std::vector<Shown> matching;
+    for (const Shown& entry : shown) {
+        if (entry.kind == kind) matching.push_back(entry);
+    }
+    return matching;
+}
+
+}  // namespace torineo::test

@@ -1,0 +1,60 @@
+#pragma once
+// A Ui for tests: records everything shown and answers from queues.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/ui.h"
+
+namespace torineo::test {
+
+struct Shown {
+    std::string kind;  // "message", "yesno", "okcancel", "quick", "progress", "openfile", "start"
+    std::string title;
+    std::string text;
+};
+
+class ScriptedUi : public Ui {
+public:
+    // Answers for askYesNo / askOkCancel, in order; an empty queue answers false.
+    std::deque<bool> answers;
+    // Answers for the start window; an empty queue closes it.
+    std::deque<StartWindowResult> startAnswers;
+    // Answers for the open-file dialog; an empty queue cancels.
+    std::deque<std::string> chosenFiles;
+    // Cancel requests handed out by progress windows at each poll, in order.
+    std::deque<bool> cancelRequests;
+    // When set, opening a progress window or the start window throws.
+    bool failWindows = false;
+    // Called on every showMessage, e.g. to release a file a popup asks about.
+    std::function<void(const Shown&)> onMessage;
+
+    std::vector<Shown> shown;
+    std::vector<std::string> progressSteps;  // counter texts, in order
+
+    void showMessage(const std::string& title, const std::string& text) override;
+    bool askYesNo(const std::string& title, const std::string& text) override;
+    bool askOkCancel(const std::string& title, const std::string& text) override;
+    void showQuickMessage(const std::string& title, const std::string& text, int milliseconds) override;
+    std::unique_ptr<ProgressWindow> openProgressWindow(const std::string& outputTitle, const std::string& windowTitle,
+                                                       int pageSize) override;
+    std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
+                                              const std::vector<FileTypeFilter>& filters) override;
+    void processEvents() override {}
+    StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) override;
+
+    // The shown entries of one kind.
+    std::vector<Shown> shownOf(const std::string& kind) const;
+};
+
+// Installs a ScriptedUi for the life of the object.
+class ScopedScriptedUi {
+public:
+    ScopedScriptedUi() { setUi(&ui); }
+    ~ScopedScriptedUi() { setUi(nullptr); }
+    ScriptedUi ui;
+};
+
+}  // namespace torineo::test
