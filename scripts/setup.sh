@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config
   # libraries
-  qt6-base-dev libgl-dev libuchardet-dev libcurl4-openssl-dev libxml2-dev
+  qt6-base-dev qt6-translations-l10n libgl-dev libuchardet-dev libcurl4-openssl-dev libxml2-dev
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   # running: Japanese fonts, a virtual display for machines without one
   fonts-noto-cjk xvfb xauth xdg-utils

@@ -4,9 +4,11 @@
 #include "core/ui.h"
 #include "gui/qt_ui.h"
 #include "gui/theme.h"
+#include "gui/translation.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    torineo::installJapaneseTranslation(application);
     torineo::applyFramTheme(application);
     torineo::QtUi qtUi;
     torineo::setUi(&qtUi);

@@ -17,6 +17,8 @@ CodePoint decodeAt(std::string_view text, std::size_t pos) {
         if ((next & 0xC0) != 0x80) return {REPLACEMENT, pos, 1};
         code = (code << 6) | (next & 0x3F);
     }
+    constexpr char32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < SMALLEST[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {REPLACEMENT, pos, 1};
     return {code, pos, length};
 }
 
@@ -30,5 +32,7 @@ std::vector<CodePoint> codePoints(std::string_view text) {
     }
     return characters;
 }
+
+bool isMalformed(const CodePoint& character) { return character.value == REPLACEMENT && character.length == 1; }
 
 }  // namespace torineo

@@ -13,7 +13,11 @@ struct CodePoint {
 };
 
 // The characters of the text in order. A byte that starts no valid sequence
-// counts as one character U+FFFD of length 1, so every byte belongs to one.
+// (malformed, overlong, a surrogate, past U+10FFFF) counts as one character
+// U+FFFD of length 1, so every byte belongs to one.
 std::vector<CodePoint> codePoints(std::string_view text);
+
+// True for the stand-in of a byte that starts no valid sequence.
+bool isMalformed(const CodePoint& character);
 
 }  // namespace torineo

@@ -45,16 +45,17 @@ inline constexpr std::string_view OLD_LOG_NAME = "logFile.csv";
 inline constexpr int YAHOO_PAGESIZE = 20;
 
 inline constexpr std::array<std::string_view, 12> YAHOO_EXTRACT_ORDER_DEFINE = {
-    "おすすめ順",         "人気順",           "新着順",           "現在価格の安い順",
-    "現在価格の高い順",   "入札件数の多い順", "入札件数の少ない順", "残り時間の短い順",
-    "残り時間の長い順",   "即決価格の安い順", "即決価格の高い順", "注目のオークション順"};
+    "おすすめ順",         "人気順",           "新着順",
+    "現在価格の安い順",   "現在価格の高い順", "入札件数の多い順",
+    "入札件数の少ない順", "残り時間の短い順", "残り時間の長い順",
+    "即決価格の安い順",   "即決価格の高い順", "注目のオークション順"};
 inline constexpr std::array<std::string_view, 3> YAHOO_BID_FILTER_DEFINE = {"すべて", "入札中", "未入札"};
 inline constexpr std::array<std::string_view, 2> YAHOO_PROMPT_FILTER_DEFINE = {"すべて", "即決のみ"};
 
 inline constexpr std::array<std::string_view, 6> YAHOO_CONDITION = {
     "未使用", "未使用に近い", "目立った傷や汚れなし", "やや傷や汚れあり", "傷や汚れあり", "全体的に状態が悪い"};
-inline constexpr std::array<std::string_view, 6> AMAZON_CONDITION = {
-    "New", "UsedLikeNew", "UsedVeryGood", "UsedGood", "UsedGood", "UsedAcceptable"};
+inline constexpr std::array<std::string_view, 6> AMAZON_CONDITION = {"New",      "UsedLikeNew", "UsedVeryGood",
+                                                                     "UsedGood", "UsedGood",    "UsedAcceptable"};
 
 // Fixed column values of the listing and price-rule files.
 inline constexpr std::string_view FEED_PRODUCT_TYPE = "Hobbies";

@@ -32,7 +32,10 @@ const std::map<int, std::string_view>& messageSuffixes() {
         {9, "は 1.0 以上を設定して下さい。"},
         {10, "の指定が間違っています。正しく設定して下さい。"},
         {11, "は 領域範囲を超えました。"},
-        {80, " - 一時的にネットワークエラーが発生しいてる可能性があります。1時間から1日程度、空けてから再実行して見て下さい。"},
+        {80,
+         " - "
+         "一時的にネットワークエラーが発生しいてる可能性があります。1時間から1日程度、空けてから再実行して見て下さい"
+         "。"},
         {90, "のフォーマットが間違っています。確認して下さい。"},
     };
     return suffixes;
@@ -41,8 +44,10 @@ const std::map<int, std::string_view>& messageSuffixes() {
 // Codes with a fixed text that ignores the caller's message.
 const std::map<int, std::string_view>& fixedTexts() {
     static const std::map<int, std::string_view> texts = {
-        {92, "変数の値が定義されていません。"}, {93, "0での割り算は行えません。"},
-        {94, "文字列と数値は連結できません。"}, {95, "型変換が不正です。"},
+        {92, "変数の値が定義されていません。"},
+        {93, "0での割り算は行えません。"},
+        {94, "文字列と数値は連結できません。"},
+        {95, "型変換が不正です。"},
         {96, "Chromeドライバー更新でエラーが発生しました。"},
     };
     return texts;
@@ -97,8 +102,8 @@ std::string joinWithoutLineBreaks(const std::vector<std::string>& lines) {
 
 std::string buildEntry(int errorCode, const std::optional<std::string>& errorMessage,
                        const std::optional<std::vector<std::string>>& traceLog) {
-    std::string entry = csvRow({formatLocalTime(std::chrono::system_clock::now()), std::string(SEARCH_TOOL),
-                                std::string(INVENT_TOOL)});
+    std::string entry =
+        csvRow({formatLocalTime(std::chrono::system_clock::now()), std::string(SEARCH_TOOL), std::string(INVENT_TOOL)});
     entry += csvRow({std::nullopt, errorEntryText(errorCode, errorMessage)});
     if (traceLog && !traceLog->empty()) entry += csvRow({std::nullopt, joinWithoutLineBreaks(*traceLog)});
     if (errorCode > CONTACT_ABOVE_CODE) entry += csvRow({std::nullopt, std::string(CONTACT_TEXT)});

@@ -9,8 +9,9 @@
 #else
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+
+#include <thread>
 extern char** environ;
 #endif
 

@@ -76,8 +76,8 @@ std::optional<std::string> iconvToUtf8(std::string_view bytes, const std::string
     for (bool finishing = false;;) {
         char* out = chunk;
         std::size_t outLeft = sizeof chunk;
-        const std::size_t result = finishing ? iconv(opened, nullptr, nullptr, &out, &outLeft)
-                                             : iconv(opened, &in, &inLeft, &out, &outLeft);
+        const std::size_t result =
+            finishing ? iconv(opened, nullptr, nullptr, &out, &outLeft) : iconv(opened, &in, &inLeft, &out, &outLeft);
         text.append(chunk, out);
         if (result == static_cast<std::size_t>(-1)) {
             if (errno != E2BIG) return std::nullopt;

@@ -3,44 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/code_points.h"
 #include "core/unicode_digits.h"
 
 namespace torineo {
 namespace {
-
-// One code point of strict UTF-8 at `at`, which moves past it; nothing for
-// a malformed, overlong or surrogate sequence or one past U+10FFFF.
-std::optional<char32_t> nextCodePoint(std::string_view bytes, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    std::size_t length = 0;
-    char32_t smallest = 0;
-    if (lead >= 0xF0 && lead < 0xF8) {
-        length = 4;
-        smallest = 0x10000;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        smallest = 0x800;
-    } else if (lead >= 0xC0 && lead < 0xE0) {
-        length = 2;
-        smallest = 0x80;
-    } else {
-        return std::nullopt;
-    }
-    char32_t c = lead & (0x7F >> length);
-    if (bytes.size() - at < length) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[at + i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    at += length;
-    return c;
-}
 
 // The text as Python's int() and float() read it: digits of any script become
 // ASCII digits and wide whitespace a blank. Any other character above ASCII,
@@ -48,14 +15,14 @@ std::optional<char32_t> nextCodePoint(std::string_view bytes, std::size_t& at) {
 std::optional<std::string> asciiNumberText(std::string_view text) {
     std::string ascii;
     ascii.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::optional<char32_t> c = nextCodePoint(text, at);
-        if (!c) return std::nullopt;
-        if (*c < 0x80) {
-            ascii += static_cast<char>(*c);
-        } else if (isNonAsciiSpace(*c)) {
+    for (const CodePoint& character : codePoints(text)) {
+        if (isMalformed(character)) return std::nullopt;
+        const char32_t c = character.value;
+        if (c < 0x80) {
+            ascii += static_cast<char>(c);
+        } else if (isNonAsciiSpace(c)) {
             ascii += ' ';
-        } else if (const int digit = decimalDigitValue(*c); digit >= 0) {
+        } else if (const int digit = decimalDigitValue(c); digit >= 0) {
             ascii += static_cast<char>('0' + digit);
         } else {
             return std::nullopt;

@@ -65,8 +65,8 @@ void ProgressWidget::closeEvent(QCloseEvent* event) {
 }
 
 QtProgressWindow::QtProgressWindow(const std::string& outputTitle, const std::string& windowTitle, int pageSize)
-    : widget_(std::make_unique<ProgressWidget>(QString::fromStdString(outputTitle),
-                                               QString::fromStdString(windowTitle), pageSize)) {
+    : widget_(std::make_unique<ProgressWidget>(QString::fromStdString(outputTitle), QString::fromStdString(windowTitle),
+                                               pageSize)) {
     QObject::connect(widget_.get(), &ProgressWidget::cancelPressed, [this] { cancelPressed_ = true; });
     QObject::connect(widget_.get(), &ProgressWidget::closedByUser, [this] { closedByUser_ = true; });
 }

@@ -66,8 +66,8 @@ void QtUi::showQuickMessage(const std::string& title, const std::string& text, i
     QTimer::singleShot(milliseconds, message, &QWidget::close);
 }
 
-std::unique_ptr<ProgressWindow> QtUi::openProgressWindow(const std::string& outputTitle,
-                                                         const std::string& windowTitle, int pageSize) {
+std::unique_ptr<ProgressWindow> QtUi::openProgressWindow(const std::string& outputTitle, const std::string& windowTitle,
+                                                         int pageSize) {
     return std::make_unique<QtProgressWindow>(outputTitle, windowTitle, pageSize);
 }
 

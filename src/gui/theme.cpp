@@ -85,10 +85,11 @@ int charactersWide(const QFont& font, int characters) {
 }
 
 void setBorderWidth(QAbstractButton& button, int width) {
-    button.setStyleSheet(QStringLiteral("QAbstractButton { border: %1px outset %2; background-color: %3; padding: 2px; }"
-                                        "QAbstractButton:pressed { border-style: inset; }")
-                             .arg(width)
-                             .arg(QLatin1String(BUTTON_EDGE_COLOUR), QLatin1String(BUTTON_COLOUR)));
+    button.setStyleSheet(
+        QStringLiteral("QAbstractButton { border: %1px outset %2; background-color: %3; padding: 2px; }"
+                       "QAbstractButton:pressed { border-style: inset; }")
+            .arg(width)
+            .arg(QLatin1String(BUTTON_EDGE_COLOUR), QLatin1String(BUTTON_COLOUR)));
 }
 
 }  // namespace torineo

@@ -1,5 +1,3 @@
-#include "settings/common_option.h"
-
 #include <functional>
 
 #include "core/constants.h"
@@ -10,6 +8,7 @@
 #include "core/state.h"
 #include "core/text_file.h"
 #include "core/trim.h"
+#include "settings/common_option.h"
 #include "settings/common_option_tags.h"
 #include "settings/value_line.h"
 

@@ -1,5 +1,3 @@
-#include "settings/common_option.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -8,6 +6,7 @@
 #include "core/number_text.h"
 #include "core/state.h"
 #include "core/value_tests.h"
+#include "settings/common_option.h"
 #include "settings/filter_menus.h"
 
 namespace torineo {

@@ -1,11 +1,10 @@
-#include "settings/common_option.h"
-
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/number_text.h"
 #include "core/paths.h"
 #include "core/state.h"
 #include "core/text_file.h"
+#include "settings/common_option.h"
 #include "settings/common_option_tags.h"
 #include "settings/value_line.h"
 

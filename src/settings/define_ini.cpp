@@ -11,6 +11,7 @@
 #include "core/text_file.h"
 #include "core/trim.h"
 #include "settings/filter_menus.h"
+#include "settings/value_line.h"
 
 namespace torineo {
 
@@ -78,8 +79,6 @@ const std::vector<Section>& sections() {
     };
     return all;
 }
-
-bool isTagLine(const std::string& line) { return line.starts_with('<') || line.ends_with('>'); }
 
 const Section* sectionOf(const std::string& tagLine) {
     for (const Section& section : sections()) {

@@ -12,7 +12,8 @@ using test::fixturePath;
 using test::readFileBytes;
 
 constexpr const char* START_TITLE = "トリネオ検索ツールV1.9.1/videzazI1.5.1";
-constexpr const char* POPUP_EIGHT = "実行エラーが発生しました。\n詳細は「./logFolder/errFile.csv」ファイルを参照して下さい。";
+constexpr const char* POPUP_EIGHT =
+    "実行エラーが発生しました。\n詳細は「./logFolder/errFile.csv」ファイルを参照して下さい。";
 
 class Startup : public ::testing::Test {
 protected:

@@ -14,7 +14,8 @@ namespace {
 
 using test::readFileBytes;
 
-constexpr const char* TIME_ROW = R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2},トリネオ検索ツールV1\.9\.1,videzazI1\.5\.1\r\n)";
+constexpr const char* TIME_ROW =
+    R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2},トリネオ検索ツールV1\.9\.1,videzazI1\.5\.1\r\n)";
 
 std::string logBytes() { return readFileBytes("logFolder/errFile.csv"); }
 
@@ -30,27 +31,33 @@ TEST_P(EntryTextTest, EntryTextFollowsTheCodeTable) {
     EXPECT_EQ(errorEntryText(GetParam().code, GetParam().message), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, EntryTextTest,
-    ::testing::Values(
-        EntryTextCase{2, "F", "Fのフォーマットが間違っています。確認して下さい。"},
-        EntryTextCase{3, "共通情報:ヤフオク開始ページ数", "共通情報:ヤフオク開始ページ数は 整数値を設定して下さい。"},
-        EntryTextCase{4, "F", "Fは 実数値を設定して下さい。"}, EntryTextCase{5, "F", "Fは 1 以上を設定して下さい。"},
-        EntryTextCase{6, "F", "Fは 0 以上を設定して下さい。"},
-        EntryTextCase{7, "F", "Fは 0.0 以上 100.0 以下を設定して下さい。"},
-        EntryTextCase{8, "F", "Fは 1 以上 100 以下を設定して下さい。"},
-        EntryTextCase{9, "F", "Fは 1.0 以上を設定して下さい。"},
-        EntryTextCase{10, "F", "Fの指定が間違っています。正しく設定して下さい。"},
-        EntryTextCase{11, "F", "Fは 領域範囲を超えました。"},
-        EntryTextCase{80, "F",
-                      "F - 一時的にネットワークエラーが発生しいてる可能性があります。1時間から1日程度、空けてから再実行して見て下さい。"},
-        EntryTextCase{90, "F", "Fのフォーマットが間違っています。確認して下さい。"},
-        EntryTextCase{3, std::nullopt, "は 整数値を設定して下さい。"}, EntryTextCase{91, "その他のエラー", "その他のエラー"},
-        EntryTextCase{91, std::nullopt, ""}, EntryTextCase{92, "ignored", "変数の値が定義されていません。"},
-        EntryTextCase{93, "ignored", "0での割り算は行えません。"},
-        EntryTextCase{94, "ignored", "文字列と数値は連結できません。"}, EntryTextCase{95, "ignored", "型変換が不正です。"},
-        EntryTextCase{96, "ignored", "Chromeドライバー更新でエラーが発生しました。"},
-        EntryTextCase{42, "own text", "own text"}, EntryTextCase{0, std::nullopt, ""}));
+INSTANTIATE_TEST_SUITE_P(Codes, EntryTextTest,
+                         ::testing::Values(EntryTextCase{2, "F", "Fのフォーマットが間違っています。確認して下さい。"},
+                                           EntryTextCase{3, "共通情報:ヤフオク開始ページ数",
+                                                         "共通情報:ヤフオク開始ページ数は 整数値を設定して下さい。"},
+                                           EntryTextCase{4, "F", "Fは 実数値を設定して下さい。"},
+                                           EntryTextCase{5, "F", "Fは 1 以上を設定して下さい。"},
+                                           EntryTextCase{6, "F", "Fは 0 以上を設定して下さい。"},
+                                           EntryTextCase{7, "F", "Fは 0.0 以上 100.0 以下を設定して下さい。"},
+                                           EntryTextCase{8, "F", "Fは 1 以上 100 以下を設定して下さい。"},
+                                           EntryTextCase{9, "F", "Fは 1.0 以上を設定して下さい。"},
+                                           EntryTextCase{10, "F", "Fの指定が間違っています。正しく設定して下さい。"},
+                                           EntryTextCase{11, "F", "Fは 領域範囲を超えました。"},
+                                           EntryTextCase{80, "F",
+                                                         "F - "
+                                                         "一時的にネットワークエラーが発生しいてる可能性があります。1時"
+                                                         "間から1日程度、空けてから再実行して見て下さい。"},
+                                           EntryTextCase{90, "F", "Fのフォーマットが間違っています。確認して下さい。"},
+                                           EntryTextCase{3, std::nullopt, "は 整数値を設定して下さい。"},
+                                           EntryTextCase{91, "その他のエラー", "その他のエラー"},
+                                           EntryTextCase{91, std::nullopt, ""},
+                                           EntryTextCase{92, "ignored", "変数の値が定義されていません。"},
+                                           EntryTextCase{93, "ignored", "0での割り算は行えません。"},
+                                           EntryTextCase{94, "ignored", "文字列と数値は連結できません。"},
+                                           EntryTextCase{95, "ignored", "型変換が不正です。"},
+                                           EntryTextCase{96, "ignored", "Chromeドライバー更新でエラーが発生しました。"},
+                                           EntryTextCase{42, "own text", "own text"},
+                                           EntryTextCase{0, std::nullopt, ""}));
 
 TEST(ErrorLogFile, CodeWithoutMessageOrTraceWritesTimeAndEmptyMessageRow) {
     test::TempWorkDir work;
@@ -61,10 +68,9 @@ TEST(ErrorLogFile, CodeWithoutMessageOrTraceWritesTimeAndEmptyMessageRow) {
 TEST(ErrorLogFile, CodeAboveNinetyOneAddsTraceAndContactRows) {
     test::TempWorkDir work;
     outputErrorLog(92, "not written", std::vector<std::string>{"first\r\n", "second\nline"});
-    EXPECT_TRUE(std::regex_match(logBytes(), std::regex(std::string(TIME_ROW) +
-                                                        ",変数の値が定義されていません。\r\n"
-                                                        ",firstsecondline\r\n"
-                                                        ",管理者に連絡して下さい。\r\n")));
+    EXPECT_TRUE(std::regex_match(logBytes(), std::regex(std::string(TIME_ROW) + ",変数の値が定義されていません。\r\n"
+                                                                                ",firstsecondline\r\n"
+                                                                                ",管理者に連絡して下さい。\r\n")));
 }
 
 TEST(ErrorLogFile, FieldsWithCommaQuoteOrLineBreakAreQuotedAndEntriesAppend) {
@@ -72,8 +78,8 @@ TEST(ErrorLogFile, FieldsWithCommaQuoteOrLineBreakAreQuotedAndEntriesAppend) {
     outputErrorLog(91, "a,b", std::vector<std::string>{});
     outputErrorLog(91, "say \"hi\"\nnext", std::nullopt);
     const std::string bytes = logBytes();
-    EXPECT_TRUE(std::regex_match(bytes, std::regex(std::string(TIME_ROW) + ",\"a,b\"\r\n" + TIME_ROW +
-                                                   ",\"say \"\"hi\"\"\nnext\"\r\n")))
+    EXPECT_TRUE(std::regex_match(
+        bytes, std::regex(std::string(TIME_ROW) + ",\"a,b\"\r\n" + TIME_ROW + ",\"say \"\"hi\"\"\nnext\"\r\n")))
         << bytes;
 }
 
@@ -90,7 +96,8 @@ TEST(ErrorLogFile, WaitsBehindPopupSevenWhileTheLogIsHeldOpen) {
     outputErrorLog(91, "after the wait", std::nullopt);
     ASSERT_EQ(scripted.ui.shown.size(), 2u);
     EXPECT_EQ(scripted.ui.shown[0].title, "確認");
-    EXPECT_EQ(scripted.ui.shown[0].text, "./logFolder/errFile.csvが既にオープンされている可能性があります。\n閉じて下さい。");
+    EXPECT_EQ(scripted.ui.shown[0].text,
+              "./logFolder/errFile.csvが既にオープンされている可能性があります。\n閉じて下さい。");
     EXPECT_NE(logBytes().find(",after the wait\r\n"), std::string::npos);
 }
 

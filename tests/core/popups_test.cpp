@@ -33,8 +33,10 @@ TEST_P(NumberedPopupTest, ShowsTheFixedTextTitledKakunin) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NumberedPopupTest,
     ::testing::Values(
-        PopupCase{7, "./defFolder/define.ini", "./defFolder/define.iniが既にオープンされている可能性があります。\n閉じて下さい。"},
-        PopupCase{8, "ignored", "実行エラーが発生しました。\n詳細は「./logFolder/errFile.csv」ファイルを参照して下さい。"},
+        PopupCase{7, "./defFolder/define.ini",
+                  "./defFolder/define.iniが既にオープンされている可能性があります。\n閉じて下さい。"},
+        PopupCase{8, "ignored",
+                  "実行エラーが発生しました。\n詳細は「./logFolder/errFile.csv」ファイルを参照して下さい。"},
         PopupCase{9, "", "処理が終了しました。"}, PopupCase{10, "", "処理が中断されました。"},
         PopupCase{11, "", "取得情報を読み込んでから、実行して下さい。"},
         PopupCase{12, "", "指定された値は既に存在します。\n変更する事が出来ませんでした。"},

@@ -156,9 +156,9 @@ TEST(TextCodec, Cp932EncodingMatchesTheReferenceForEveryCodePoint) {
 TEST(TextCodec, Cp932EncodesWholeTextsOrNothing) {
     EXPECT_EQ(encodeCp932("ｱ㈱ \\~"), "\xB1\x87\x8A\x20\x5C\x7E");
     EXPECT_EQ(encodeCp932(""), "");
-    EXPECT_FALSE(encodeCp932("a\u20ACb"));  // euro sign
+    EXPECT_FALSE(encodeCp932("a\u20ACb"));       // euro sign
     EXPECT_FALSE(encodeCp932("a\xED\xA0\x80"));  // not UTF-8: a surrogate
-    EXPECT_FALSE(encodeCp932("a\xE3\x81"));  // not UTF-8: cut short
+    EXPECT_FALSE(encodeCp932("a\xE3\x81"));      // not UTF-8: cut short
 }
 
 struct Utf8Case {
@@ -186,7 +186,10 @@ TEST(TextCodec, Utf8IsStrict) {
         {"five-byte form", "\xF8\x88\x80\x80\x80", false},
         {"lone continuation", "a\x80", false},
         {"cut short at the end", "a\xE3\x81", false},
-        {"cut short by ASCII", "\xE3\x81" "a", false},
+        {"cut short by ASCII",
+         "\xE3\x81"
+         "a",
+         false},
         {"FF byte", "\xFF", false},
     };
     for (const auto& c : cases) {
@@ -234,11 +237,10 @@ TEST(TextCodec, DecodingWithANamedEncoding) {
 
 TEST(TextCodec, DecodingWithANamedEncodingFails) {
     const std::pair<std::string, std::string> cases[] = {
-        {"abc", "NO-SUCH-ENCODING"},
-        {"abc", ""},                         // not the locale's encoding
-        {"\xA4\xA2\xA4", "EUC-JP"},          // cut short
-        {"\x81\x20", "SHIFT_JIS"},           // invalid second byte
-        {"a\xF4\x90\x80\x80", "UTF-8"},      // past U+10FFFF
+        {"abc", "NO-SUCH-ENCODING"},    {"abc", ""},  // not the locale's encoding
+        {"\xA4\xA2\xA4", "EUC-JP"},                   // cut short
+        {"\x81\x20", "SHIFT_JIS"},                    // invalid second byte
+        {"a\xF4\x90\x80\x80", "UTF-8"},               // past U+10FFFF
     };
     for (const auto& [bytes, name] : cases) {
         EXPECT_THROW(decodeWithEncoding(bytes, name), Failure) << "'" << name << "'";

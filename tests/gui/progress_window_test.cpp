@@ -1,3 +1,5 @@
+#include "gui/progress_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -8,7 +10,6 @@
 #include <QWindow>
 
 #include "core/popups.h"
-#include "gui/progress_window.h"
 #include "gui/theme.h"
 #include "support/qt_test_app.h"
 
@@ -31,9 +32,7 @@ protected:
         return std::move(window);
     }
     static QWidget* shown() { return findTopLevel(WINDOW_TITLE); }
-    static void clickCancel() {
-        QTest::mouseClick(shown()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
-    }
+    static void clickCancel() { QTest::mouseClick(shown()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton); }
 
     test::ScopedQtUi qtUi;
 };

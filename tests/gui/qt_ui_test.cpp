@@ -99,15 +99,14 @@ TEST_P(QtUiQuestionTest, AnswersFromTheClickedButtonAndClosingDeclines) {
     EXPECT_EQ(seen.font.pointSize(), 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, QtUiQuestionTest,
-    ::testing::Values(QuestionCase{"Yes", Question::YesNo, QMessageBox::Yes, true},
-                      QuestionCase{"No", Question::YesNo, QMessageBox::No, false},
-                      QuestionCase{"ClosedYesNo", Question::YesNo, std::nullopt, false},
-                      QuestionCase{"Ok", Question::OkCancel, QMessageBox::Ok, true},
-                      QuestionCase{"Cancel", Question::OkCancel, QMessageBox::Cancel, false},
-                      QuestionCase{"ClosedOkCancel", Question::OkCancel, std::nullopt, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, QtUiQuestionTest,
+                         ::testing::Values(QuestionCase{"Yes", Question::YesNo, QMessageBox::Yes, true},
+                                           QuestionCase{"No", Question::YesNo, QMessageBox::No, false},
+                                           QuestionCase{"ClosedYesNo", Question::YesNo, std::nullopt, false},
+                                           QuestionCase{"Ok", Question::OkCancel, QMessageBox::Ok, true},
+                                           QuestionCase{"Cancel", Question::OkCancel, QMessageBox::Cancel, false},
+                                           QuestionCase{"ClosedOkCancel", Question::OkCancel, std::nullopt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QtUiTest, EnginePopupsReachTheScreenWithTheirOwnTitles) {
     BoxSeen popup, question;

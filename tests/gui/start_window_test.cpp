@@ -1,3 +1,5 @@
+#include "gui/start_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -5,7 +7,6 @@
 #include <QPushButton>
 
 #include "app/select_tool.h"
-#include "gui/start_window.h"
 #include "gui/theme.h"
 #include "support/qt_test_app.h"
 #include "support/work_dir.h"

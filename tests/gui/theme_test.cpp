@@ -1,9 +1,10 @@
+#include "gui/theme.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
 #include <QStyle>
 
-#include "gui/theme.h"
 #include "support/qt_test_app.h"
 
 namespace torineo {

@@ -39,7 +39,7 @@ TEST(DefineIni, NotepadFileWithEveryOddCaseReadsAsDescribed) {
     EXPECT_EQ(record.yahooBidFilter, (std::vector<std::string>{"すべて", "入札中", "未入札"}));
     // Pieces are not trimmed: " すべて" fails.
     EXPECT_EQ(record.yahooPromptFilter, (std::vector<std::string>{"即決のみ"}));
-    EXPECT_FALSE(record.yahooNewStatus);     // "true" is not "True"
+    EXPECT_FALSE(record.yahooNewStatus);       // "true" is not "True"
     EXPECT_TRUE(record.yahooUsedGood2Status);  // U+3000 around the value is trimmed
     EXPECT_FALSE(record.yahooUsedLikeNewStatus);
 }

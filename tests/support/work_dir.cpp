@@ -1,11 +1,11 @@
 #include "support/work_dir.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#include <unistd.h>
 
 #include "core/constants.h"
 #include "core/state.h"
