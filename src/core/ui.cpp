@@ -13,6 +13,8 @@ Ui& ui() {
     return *installedUi;
 }
 
+bool uiInstalled() { return installedUi != nullptr; }
+
 void setUi(Ui* implementation) { installedUi = implementation; }
 
 }  // namespace torineo

@@ -15,8 +15,8 @@ namespace torineo {
 class ProgressWindow {
 public:
     virtual ~ProgressWindow() = default;
-    // True when the user pressed "Cancel" or closed the window since the last
-    // call; reading the request clears it.
+    // True after "Cancel" was pressed since the last call, and at every call
+    // while the user has the window closed.
     virtual bool takeCancelRequest() = 0;
     // The counter field shows `counter`; the bar is set to `value`.
     virtual void setProgress(const std::string& counter, int value) = 0;
@@ -62,6 +62,7 @@ public:
 
 // The process's Ui. Throws when none was installed.
 Ui& ui();
+bool uiInstalled();
 // Installs the Ui the engine talks to (not owned); nullptr removes it.
 void setUi(Ui* implementation);
 

@@ -42,7 +42,8 @@ public:
                                                        int pageSize) override;
     std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
                                               const std::vector<FileTypeFilter>& filters) override;
-    void processEvents() override {}
+    void processEvents() override { ++eventPumps; }
+    int eventPumps = 0;
     StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) override;
 
     // The shown entries of one kind.

@@ -1,0 +1,34 @@
+#pragma once
+// The addresses of the web sites the program talks to. The real sites by
+// default; the optional file "./defFolder/sites.ini" overrides any of them,
+// one "name = address" per line ("#" starts a comment), so that a test, a
+// demo or a user behind a proxy can point the program elsewhere:
+//   auction      = https://auctions.yahoo.co.jp
+//   auction_item = https://page.auctions.yahoo.co.jp
+//   marketplace  = https://www.amazon.co.jp
+// Addresses are scheme and host (and port), without a trailing "/".
+
+#include <string>
+
+namespace torineo {
+
+struct SiteAddresses {
+    std::string auction = "https://auctions.yahoo.co.jp";
+    std::string auctionItem = "https://page.auctions.yahoo.co.jp";
+    std::string marketplace = "https://www.amazon.co.jp";
+};
+
+inline constexpr const char* SITES_FILE_NAME = "sites.ini";
+
+// The addresses in force: read from the working directory's settings folder
+// on first use. Throws when the file exists but holds an unknown name or a
+// line that is not "name = address".
+const SiteAddresses& siteAddresses();
+
+// Sets the addresses in force (tests); a later loadSiteAddresses() replaces them.
+void setSiteAddresses(const SiteAddresses& addresses);
+
+// Reads the addresses again from "./defFolder/sites.ini" (defaults where absent).
+void loadSiteAddresses();
+
+}  // namespace torineo

@@ -1,0 +1,43 @@
+#include "core/site_addresses.h"
+
+#include <gtest/gtest.h>
+
+#include "core/failure.h"
+#include "support/work_dir.h"
+
+namespace torineo {
+namespace {
+
+TEST(SiteAddresses, RealSitesByDefault) {
+    test::TempWorkDir work;
+    loadSiteAddresses();
+    EXPECT_EQ(siteAddresses().auction, "https://auctions.yahoo.co.jp");
+    EXPECT_EQ(siteAddresses().auctionItem, "https://page.auctions.yahoo.co.jp");
+    EXPECT_EQ(siteAddresses().marketplace, "https://www.amazon.co.jp");
+}
+
+TEST(SiteAddresses, SettingsFileOverridesNamedSites) {
+    test::TempWorkDir work;
+    work.makeSettingsFolder();
+    test::writeFileBytes("defFolder/sites.ini",
+                         "\xEF\xBB\xBF# local copies\r\n"
+                         "auction = http://127.0.0.1:8080/\r\n"
+                         "\r\n"
+                         "  marketplace=http://127.0.0.1:9090  \r\n");
+    loadSiteAddresses();
+    EXPECT_EQ(siteAddresses().auction, "http://127.0.0.1:8080");
+    EXPECT_EQ(siteAddresses().auctionItem, "https://page.auctions.yahoo.co.jp");
+    EXPECT_EQ(siteAddresses().marketplace, "http://127.0.0.1:9090");
+}
+
+TEST(SiteAddresses, UnknownNameOrMalformedLineIsRefused) {
+    test::TempWorkDir work;
+    work.makeSettingsFolder();
+    for (const char* bad : {"auctions = http://x\r\n", "auction http://x\r\n"}) {
+        test::writeFileBytes("defFolder/sites.ini", bad);
+        EXPECT_THROW(loadSiteAddresses(), Failure) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace torineo
