@@ -10,6 +10,7 @@
 #include "core/trim.h"
 #include "settings/common_option.h"
 #include "settings/common_option_tags.h"
+#include "settings/settings_file.h"
 #include "settings/value_line.h"
 
 namespace torineo {
@@ -174,7 +175,7 @@ CommonOptionInput collect(const std::string& text) {
 
 CommonOptionResult readCommonOption() {
     try {
-        const auto [failed, exists, text] = openReadFile(fromPath(workPath(DEF_FOLDER, COMMON_NAME)));
+        const auto [failed, exists, text] = readSettingsFile(COMMON_NAME);
         if (failed) return {true};
         if (!exists) return {false};
         if (!text) raiseFailure("the common options file's encoding could not be recognised");

@@ -6,6 +6,7 @@
 #include "core/text_file.h"
 #include "settings/common_option.h"
 #include "settings/common_option_tags.h"
+#include "settings/settings_file.h"
 #include "settings/value_line.h"
 
 namespace torineo {
@@ -94,9 +95,7 @@ std::vector<std::string> optionLines() {
 
 CommonOptionResult writeCommonOption() {
     try {
-        const std::filesystem::path path = workPath(DEF_FOLDER, COMMON_NAME);
-        waitUntilFileIsFree(path, shownName(DEF_FOLDER, COMMON_NAME));
-        writeSystemTextFile(path, optionLines());
+        writeSettingsFile(COMMON_NAME, optionLines());
         return {false};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

@@ -11,6 +11,7 @@
 #include "core/text_file.h"
 #include "core/trim.h"
 #include "settings/filter_menus.h"
+#include "settings/settings_file.h"
 #include "settings/value_line.h"
 
 namespace torineo {
@@ -105,7 +106,7 @@ void applyText(const std::string& text, define_Ty& record) {
 
 DefineIniResult readDefineIni() {
     try {
-        const auto [failed, exists, text] = openReadFile(fromPath(workPath(DEF_FOLDER, DEFINEINI_NAME)));
+        const auto [failed, exists, text] = readSettingsFile(DEFINEINI_NAME);
         if (failed) return {true};
         if (!exists) return {false};
         if (!text) raiseFailure("the definition file's encoding could not be recognised");
@@ -119,15 +120,12 @@ DefineIniResult readDefineIni() {
 
 DefineIniResult writeDefineIni() {
     try {
-        const std::filesystem::path path = workPath(DEF_FOLDER, DEFINEINI_NAME);
-        waitUntilFileIsFree(path, shownName(DEF_FOLDER, DEFINEINI_NAME));
         std::vector<std::string> lines;
         for (const Section& section : sections()) {
             lines.emplace_back(section.tag);
             lines.push_back("\t" + section.write(stcDefineIni));
         }
-        std::filesystem::remove(path);
-        writeSystemTextFile(path, lines);
+        writeSettingsFile(DEFINEINI_NAME, lines);
         return {false};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

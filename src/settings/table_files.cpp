@@ -10,6 +10,7 @@
 #include "core/text_file.h"
 #include "core/trim.h"
 #include "settings/list_tables.h"
+#include "settings/settings_file.h"
 #include "settings/value_line.h"
 
 namespace torineo {
@@ -60,7 +61,7 @@ TableFileResult readTable(const std::optional<TableFile<Table>>& file, void (*ad
     if (!file) return {true};
     try {
         file->table->clear();
-        const auto [failed, exists, text] = openReadFile(fromPath(workPath(DEF_FOLDER, file->fileName)));
+        const auto [failed, exists, text] = readSettingsFile(file->fileName);
         if (failed) return {true};
         if (!exists) return {false};
         if (!text) raiseFailure("the encoding of " + std::string(file->fileName) + " could not be recognised");
@@ -83,12 +84,10 @@ TableFileResult readDistTable(int tableKind) { return readTable(distTableOf(tabl
 
 TableFileResult writeListTable(std::string_view fileName, const std::vector<std::string>& listTable) {
     try {
-        const std::filesystem::path path = workPath(DEF_FOLDER, fileName);
-        waitUntilFileIsFree(path, shownName(DEF_FOLDER, fileName));
         std::vector<std::string> lines;
         lines.reserve(listTable.size());
         for (const std::string& entry : listTable) lines.push_back(oneLine(entry));
-        writeSystemTextFile(path, lines);
+        writeSettingsFile(fileName, lines);
         return {false};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
