@@ -20,6 +20,12 @@ ListTable stcDesKeyword;
 DistTable stcAuctionIdTable;
 DistTable stcAsinTable;
 
+std::vector<std::string> stcGetInfo;
+std::vector<execInfo_Ty> stcExecInfo;
+std::vector<searchResult_Ty> stcSearchResult;
+
+std::vector<sellerInfo_Ty> stcSellerInfo;
+
 void resetState() {
     stcDefineIni = defaultDefineRecord();
     stcOption = option_Ty{};
@@ -30,6 +36,10 @@ void resetState() {
     stcDesKeyword.clear();
     stcAuctionIdTable.clear();
     stcAsinTable.clear();
+    stcGetInfo.clear();
+    stcExecInfo.clear();
+    stcSearchResult.clear();
+    stcSellerInfo.clear();
 }
 
 }  // namespace torineo

@@ -1,0 +1,41 @@
+#pragma once
+// Reading an auction item's own page and its seller: pictures, description,
+// seller record, condition and days to ship, with the blacklist tests that
+// belong to the item page.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/seller_info.h"
+
+namespace torineo {
+
+// Reason codes of getYahooIndInfo (texts: outputErrorMsg); 91 when the item
+// page was not fetched.
+inline constexpr int ITEM_PASSES = 0;
+inline constexpr int REASON_SELLER_NAME = 8;
+inline constexpr int REASON_SELLER_DETAILS = 9;
+inline constexpr int REASON_DESCRIPTION = 14;
+inline constexpr int REASON_PROFILE_BLACKLISTED = 17;
+inline constexpr int REASON_SELLER_BLACKLISTED = 18;
+inline constexpr int REASON_CONDITION = 24;
+inline constexpr int REASON_ITEM_PAGE = 30;
+inline constexpr int REASON_REGION_TEST = 33;
+inline constexpr int REASON_REGION_BLACKLISTED = 34;
+
+struct YahooItemInfo {
+    int code = ITEM_PASSES;
+    std::vector<std::string> pictures;  // empty without a picture strip
+    std::optional<std::string> description;
+    std::optional<sellerInfo_Ty> seller;
+    int condition = -1;  // index into YAHOO_CONDITION; -1 while undetermined
+    std::optional<long long> daysToShip;
+};
+
+// Reads the item page, the seller page and the rating page. The first step
+// that ends the reading gives its code, with the values gathered so far.
+// A seller that reaches the rating step is appended to stcSellerInfo.
+YahooItemInfo getYahooIndInfo(const std::string& productUrl);
+
+}  // namespace torineo

@@ -1,0 +1,84 @@
+#pragma once
+// The auction site's search addresses: the templates, the run's fixed parts
+// (condition set, sort order, page size) and the joining of a search term.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace torineo {
+
+// Paths and queries of the templates; the hosts come from siteAddresses().
+// A placeholder in square brackets is replaced wherever it occurs.
+inline constexpr std::string_view YAHOO_KEYWORD_PATH =
+    "/search/"
+    "search?p=[キーワード]&va=[キーワード]&istatus=[商品状態]&exflg=1&b=[取得ページ]&n=[ページサイズ]&s1=[s1タイプ]"
+    "&o1=[o1タイプ]&mode=2";
+inline constexpr std::string_view YAHOO_SELLER_PATH =
+    "/seller/[出品者名]?select=[セレクトコード]&sid=[出品者名]&istatus=[商品状態]&b=[取得ページ]&n=[ページサイズ]"
+    "&slider=undefined";
+inline constexpr std::string_view YAHOO_AUCTIONID_PATH = "/jp/auction/[オークションID]";
+
+inline constexpr std::string_view KEYWORD_MARK = "[キーワード]";
+inline constexpr std::string_view SELLER_MARK = "[出品者名]";
+inline constexpr std::string_view PAGE_MARK = "[取得ページ]";
+inline constexpr std::string_view AUCTION_ID_MARK = "[オークションID]";
+inline constexpr std::string_view PAGE_SIZE_MARK = "[ページサイズ]";
+inline constexpr std::string_view CONDITION_MARK = "[商品状態]";
+inline constexpr std::string_view SELECT_MARK = "[セレクトコード]";
+inline constexpr std::string_view S1_MARK = "[s1タイプ]";
+inline constexpr std::string_view O1_MARK = "[o1タイプ]";
+
+// The templates on the hosts in force.
+std::string yahooKeywordTemplate();
+std::string yahooSellerTemplate();
+std::string yahooAuctionIdTemplate();
+
+// The run's templates with page size, condition set and sort order filled in;
+// term and page offset stay open. Absent until createBaseYahooUrl builds
+// them, which stands for the raw template.
+extern std::optional<std::string> stcBaseYahooSellerUrl;
+extern std::optional<std::string> stcBaseYahooKeywordUrl;
+
+std::string baseYahooSellerUrl();
+std::string baseYahooKeywordUrl();
+
+struct BaseUrlResult {
+    bool failed = false;
+};
+
+struct ProductStatusResult {
+    bool failed = false;
+    std::string conditionSet;  // e.g. "1%2C5"; empty when no condition flag is set
+};
+
+struct SelectCodeResult {
+    bool failed = false;
+    std::string selectCode;
+};
+
+struct SortKeysResult {
+    bool failed = false;
+    std::string s1;
+    std::string o1;
+};
+
+// Rebuilds both run templates from the definition record and the options;
+// stops at its first failing step.
+BaseUrlResult createBaseYahooUrl();
+
+// The condition codes of the set condition flags, joined with "%2C".
+ProductStatusResult getYahooProductStatus();
+
+// The seller search's "select" value for the extract order.
+SelectCodeResult getSelectCode();
+
+// The keyword search's "s1" and "o1" values for the extract order.
+SortKeysResult getS1andO1Type();
+
+// The term's words (split at any white space, U+3000 included), each
+// percent-encoded as UTF-8 and joined with "+"; with `chgFlag` false joined
+// with one blank and not encoded. Throws for text that is not UTF-8.
+std::string linkKeyword(std::string_view chgKeyword, bool chgFlag = true);
+
+}  // namespace torineo

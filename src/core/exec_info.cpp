@@ -1,0 +1,67 @@
+#include "core/exec_info.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/constants.h"
+#include "core/csv_writer.h"
+#include "core/error_log.h"
+#include "core/failure.h"
+#include "core/paths.h"
+#include "core/state.h"
+#include "core/text_file.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr std::string_view REPLACEMENT_SUFFIX = ".new";
+
+std::optional<std::string> integerField(const std::optional<long long>& value) {
+    if (!value) return std::nullopt;
+    return std::to_string(*value);
+}
+
+std::string recordRow(const execInfo_Ty& record) {
+    return csvRow(
+        {record.getInfo, integerField(record.startYahooPage), integerField(record.endYahooPage), record.startDateTime,
+         record.endDateTime, integerField(record.exitYahooPage), integerField(record.allResultRow),
+         integerField(record.exitYahooRow), integerField(record.exitAmazonRow), integerField(record.exitResultRow),
+         integerField(record.subTotalResult), integerField(record.advertOutputEnt), integerField(record.subTotalAdvert),
+         integerField(record.priceOutputEnt), integerField(record.subTotalPrice)});
+}
+
+std::string recordFileBytes() {
+    std::string bytes(BYTE_ORDER_MARK);
+    bytes += csvRow({EXEC_INFO_LABELS.begin(), EXEC_INFO_LABELS.end()});
+    for (const execInfo_Ty& record : stcExecInfo) bytes += recordRow(record);
+    return bytes;
+}
+
+}  // namespace
+
+ExecResultFileResult writeExecResult() {
+    try {
+        std::filesystem::create_directories(workPath(RESULTS_FOLDER));
+        const std::filesystem::path path = workPath(RESULTS_FOLDER, EXECRESULT_NAME);
+        waitUntilFileIsFree(path, shownName(RESULTS_FOLDER, EXECRESULT_NAME));
+        std::filesystem::path replacement = path;
+        replacement += toPath(REPLACEMENT_SUFFIX);
+        const std::string bytes = recordFileBytes();
+        {
+            std::ofstream out(replacement, std::ios::binary | std::ios::trunc);
+            if (!out) raiseFailure("cannot open " + fromPath(replacement) + " for writing");
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.flush();
+            if (!out) raiseFailure("cannot write " + fromPath(replacement));
+        }
+        std::filesystem::rename(replacement, path);
+        return {false};
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        return {true};
+    }
+}
+
+}  // namespace torineo

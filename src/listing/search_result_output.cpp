@@ -1,0 +1,190 @@
+#include "listing/search_result_output.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "core/clock.h"
+#include "core/constants.h"
+#include "core/csv_writer.h"
+#include "core/error_log.h"
+#include "core/exec_info.h"
+#include "core/failure.h"
+#include "core/paths.h"
+#include "core/state.h"
+#include "core/text_codec.h"
+#include "core/text_file.h"
+#include "listing/listing_headers.h"
+#include "listing/listing_rows.h"
+#include "listing/prices.h"
+#include "settings/auction_id_release.h"
+#include "settings/table_files.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr std::string_view LINE_END = "\r\n";
+
+[[noreturn]] void raiseOsFailure(const std::string& what) {
+    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), what);
+}
+
+// One output file of a batch: appended to when it is there and free,
+// otherwise created.
+class BatchFile {
+public:
+    BatchFile(std::string_view folder, const std::string& name) : path_(workPath(folder, name)) {
+        std::filesystem::create_directories(workPath(folder));
+        created_ = waitUntilFileIsFree(path_, shownName(folder, name)) != FILE_OPENABLE;
+    }
+
+    bool created() const { return created_; }
+
+    void open() {
+        errno = 0;
+        out_.open(path_, std::ios::binary | (created_ ? std::ios::trunc : std::ios::app));
+        if (!out_) raiseOsFailure("cannot open " + fromPath(path_));
+    }
+
+    void write(std::string_view bytes) {
+        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out_) raiseOsFailure("cannot write " + fromPath(path_));
+    }
+
+    void flush() {
+        out_.flush();
+        if (!out_) raiseOsFailure("cannot write " + fromPath(path_));
+    }
+
+private:
+    std::filesystem::path path_;
+    bool created_ = false;
+    std::ofstream out_;
+};
+
+std::string headerLines(std::initializer_list<const std::string*> lines) {
+    std::string text;
+    for (const std::string* line : lines) text += *line + std::string(LINE_END);
+    return text;
+}
+
+bool batchIsComplete(long long end, long long allResultRow) {
+    if (end >= allResultRow) return true;
+    const long long batchSize = stcOption.amazonTempFileNum.value();
+    if (batchSize < 1) raiseFailure("the batch size " + std::to_string(batchSize) + " is below 1");
+    return end % batchSize == 0;
+}
+
+struct Counters {
+    long long result = 0;
+    long long advert = 0;
+    long long price = 0;
+};
+
+void storeCounters(std::size_t startRowPos, const Counters& counters) {
+    execInfo_Ty& record = stcExecInfo.at(startRowPos);
+    record.exitResultRow = counters.result;
+    record.advertOutputEnt = counters.advert;
+    record.priceOutputEnt = counters.price;
+    record.subTotalResult = counters.result;
+    record.subTotalAdvert = counters.advert;
+    record.subTotalPrice = counters.price;
+    if (startRowPos == 0) return;
+    // Subtotals run over the whole run.
+    const execInfo_Ty& previous = stcExecInfo.at(startRowPos - 1);
+    *record.subTotalResult += previous.subTotalResult.value_or(0);
+    *record.subTotalAdvert += previous.subTotalAdvert.value_or(0);
+    *record.subTotalPrice += previous.subTotalPrice.value_or(0);
+}
+
+// Writes rows `exitAmazonRow` to `end` - 1 of the term. Gives whether the
+// save of the execution records failed; other failures are thrown, with
+// `tableChanged` telling whether an auction ID was released before.
+bool writeBatch(std::size_t startRowPos, long long end, bool& tableChanged) {
+    const execInfo_Ty& record = stcExecInfo.at(startRowPos);
+
+    BatchFile searchResult(RESULTS_FOLDER, std::string(SEARCH_NAME));
+    const std::string stamp = listingFileStamp();
+    BatchFile newListing(RESULTS_FOLDER, newListingFileName(stamp));
+    BatchFile priceRule(PRICE_FOLDER, priceRuleFileName(stamp));
+
+    newListing.open();
+    if (newListing.created()) {
+        const auto headers = encodeCp932(headerLines({&AMAZON_TITLE11, &AMAZON_TITLE12, &AMAZON_TITLE13}));
+        newListing.write(headers.value());
+    }
+    priceRule.open();
+    if (priceRule.created()) priceRule.write(headerLines({&AMAZON_TITLE21, &AMAZON_TITLE22, &AMAZON_TITLE23}));
+    searchResult.open();
+    if (searchResult.created()) {
+        const auto& headers = searchResultHeaders();
+        searchResult.write(std::string(BYTE_ORDER_MARK) + csvRow({headers.begin(), headers.end()}));
+    }
+
+    Counters counters{record.exitResultRow.value_or(0), record.advertOutputEnt.value_or(0),
+                      record.priceOutputEnt.value_or(0)};
+    for (long long row = record.exitAmazonRow.value_or(0); row < end; ++row) {
+        const searchResult_Ty& item = stcSearchResult.at(static_cast<std::size_t>(row));
+        if (releaseDroppedAuctionId(item)) tableChanged = true;
+        searchResult.write(searchResultRow(item));
+        ++counters.result;
+        if (item.status) continue;
+        const ListingPrices prices = calculatePrices(item.yahooPrice);
+        newListing.write(newListingRow(item, prices, stcOption.yahooComment));
+        ++counters.advert;
+        priceRule.write(priceRuleRow(listingSku(item), prices));
+        ++counters.price;
+    }
+    // The counters move only once every row has reached its file.
+    newListing.flush();
+    priceRule.flush();
+    searchResult.flush();
+
+    storeCounters(startRowPos, counters);
+    return writeExecResult().failed;
+}
+
+}  // namespace
+
+std::string listingFileStamp() {
+    const auto& started = stcExecInfo.empty() ? std::nullopt : stcExecInfo.front().startDateTime;
+    if (!started || started->empty()) return formatFileStamp(std::chrono::system_clock::now());
+    std::string stamp;
+    for (const char c : *started) {
+        if (c != '/' && c != ' ' && c != ':') stamp += c;
+    }
+    return stamp;
+}
+
+std::string newListingFileName(const std::string& stamp) {
+    return std::string(AMAZON_NEW_NAME) + "_" + stamp + std::string(TXT_EXTENSION);
+}
+
+std::string priceRuleFileName(const std::string& stamp) {
+    return std::string(PRICE_NAME) + "_" + stamp + std::string(TXT_EXTENSION);
+}
+
+OutputSearchResultResult outputSearchResult(std::size_t startRowPos, std::size_t getRowPos) {
+    bool failed = false;
+    bool tableChanged = false;
+    try {
+        const long long end = static_cast<long long>(getRowPos) + 1;
+        if (!batchIsComplete(end, stcExecInfo.at(startRowPos).allResultRow.value_or(0))) return {false};
+        failed = writeBatch(startRowPos, end, tableChanged);
+    } catch (const std::system_error& error) {
+        logCaughtFailure(92, "OS error: " + std::string(error.what()));
+        failed = true;
+    } catch (...) {
+        logCaughtFailure(91, UNEXPECTED_ERROR);
+        failed = true;
+    }
+    // IDs released before a failure reach the file too; a successful save
+    // does not turn a failed batch into success.
+    if (tableChanged && writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed) failed = true;
+    return {failed};
+}
+
+}  // namespace torineo

@@ -1,0 +1,29 @@
+#pragma once
+// The batch writer of a search run: the search result file, the new-listing
+// file and the price-rule file, the auction IDs of dropped items, and the
+// output counters of the term's execution record.
+
+#include <cstddef>
+#include <string>
+
+namespace torineo {
+
+struct OutputSearchResultResult {
+    bool failed = false;
+};
+
+// Called once per finished item (row `getRowPos` of stcSearchResult) of the
+// term at `startRowPos`. Writes the rows from the term's exitAmazonRow up to
+// this one when the batch is complete: every amazonTempFileNum rows and after
+// the term's last row. Otherwise writes nothing.
+OutputSearchResultResult outputSearchResult(std::size_t startRowPos, std::size_t getRowPos);
+
+// The 14-digit stamp of the run's listing files: the first term's start time
+// without separators, or the current local time when it has none.
+std::string listingFileStamp();
+
+// "Amazon新規_<stamp>.txt" and "価格改定_<stamp>.txt".
+std::string newListingFileName(const std::string& stamp);
+std::string priceRuleFileName(const std::string& stamp);
+
+}  // namespace torineo

@@ -1,0 +1,82 @@
+#include "marketplace/browser_platform.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "core/paths.h"
+
+namespace torineo {
+
+namespace {
+
+// Keeps a browser of ours away from the network except for the pages we open,
+// and starts it the same way every time.
+const std::vector<std::string>& quietArguments() {
+    static const std::vector<std::string> arguments = {"--disable-gpu",  "--disable-quic",
+                                                       "--no-first-run", "--disable-background-networking",
+                                                       "--disable-sync", "--disable-component-update"};
+    return arguments;
+}
+
+#ifndef _WIN32
+// ":0", ":0.1" and "unix:0" are local displays, served through /tmp/.X11-unix/X0.
+bool xDisplayUsable(std::string_view display) {
+    const std::size_t colon = display.rfind(':');
+    if (colon == std::string_view::npos) return false;
+    const std::string_view host = display.substr(0, colon);
+    std::string_view number = display.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    if (number.empty()) return false;
+    if (!host.empty() && host != "unix") return true;  // a remote server we cannot look at from here
+    std::error_code ignored;
+    return std::filesystem::exists("/tmp/.X11-unix/X" + std::string(number), ignored);
+}
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+
+std::string driverExecutableName() { return "chromedriver.exe"; }
+std::string browserExecutableName() { return "chrome.exe"; }
+bool displayUsable() { return true; }
+std::vector<std::string> temporaryFolderVariables() { return {"TMP", "TEMP"}; }
+
+BrowserVersionQuery browserVersionQuery(const std::optional<std::filesystem::path>&) {
+    return {"reg", {"query", "HKEY_CURRENT_USER\\Software\\Google\\Chrome\\BLBeacon", "/v", "version"}, "version"};
+}
+
+#else
+
+std::string driverExecutableName() { return "chromedriver"; }
+std::string browserExecutableName() { return "chrome"; }
+
+bool displayUsable() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && xDisplayUsable(display);
+}
+
+std::vector<std::string> temporaryFolderVariables() { return {"TMPDIR"}; }
+
+// Without a portable browser the driver finds the system's Chromium, which answers to this name.
+BrowserVersionQuery browserVersionQuery(const std::optional<std::filesystem::path>& browser) {
+    return {browser.value_or("chromium"), {"--version"}, std::nullopt};
+}
+
+#endif
+
+std::vector<std::string> automationArguments(const std::filesystem::path& profileFolder) {
+    std::vector<std::string> arguments = quietArguments();
+    arguments.push_back("--user-data-dir=" + fromPath(profileFolder));
+#ifndef _WIN32
+    if (::geteuid() == 0) arguments.push_back("--no-sandbox");
+#endif
+    if (!displayUsable()) arguments.push_back("--headless=new");
+    return arguments;
+}
+
+}  // namespace torineo

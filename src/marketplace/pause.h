@@ -1,0 +1,10 @@
+#pragma once
+
+#include <chrono>
+
+namespace torineo {
+
+// Waits, letting the windows repaint meanwhile.
+void pauseFor(std::chrono::milliseconds duration);
+
+}  // namespace torineo

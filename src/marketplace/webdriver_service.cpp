@@ -1,0 +1,129 @@
+#include "marketplace/webdriver_service.h"
+
+#include <random>
+#include <regex>
+#include <thread>
+
+#include "core/http.h"
+#include "core/paths.h"
+#include "marketplace/browser_platform.h"
+
+namespace torineo {
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr milliseconds PORT_LINE_LIMIT{20000};
+constexpr milliseconds READY_LIMIT{20000};
+constexpr milliseconds READY_POLL{50};
+constexpr seconds SHORT_COMMAND{10};
+constexpr milliseconds EXIT_AFTER_SHUTDOWN{5000};
+constexpr int REMOVE_TRIES = 20;
+constexpr milliseconds REMOVE_RETRY{100};
+
+const std::regex& portLine() {
+    static const std::regex pattern("ChromeDriver was started successfully on port ([0-9]+)\\.");
+    return pattern;
+}
+
+std::filesystem::path makeUniqueFolder() {
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path candidate = base / ("torineo-browser-" + std::to_string(random() % 1000000000000ULL));
+        if (std::filesystem::create_directory(candidate)) return candidate;
+    }
+    raiseFailure("cannot make a temporary folder in " + fromPath(base));
+}
+
+}  // namespace
+
+WebDriverError::WebDriverError(std::string error, const std::string& message, long httpStatus,
+                               std::source_location where)
+    : Failure("WebDriver " + error + " (HTTP " + std::to_string(httpStatus) + "): " + message, where),
+      error_(std::move(error)),
+      httpStatus_(httpStatus) {}
+
+PrivateTempFolder::PrivateTempFolder() : path_(makeUniqueFolder()) {}
+
+PrivateTempFolder::~PrivateTempFolder() {
+    // A process that just ended may still be letting go of its files.
+    for (int attempt = 0; attempt < REMOVE_TRIES; ++attempt) {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+        if (!error && !std::filesystem::exists(path_, error)) return;
+        std::this_thread::sleep_for(REMOVE_RETRY);
+    }
+}
+
+DriverService::DriverService(const std::filesystem::path& executable) {
+    EnvironmentChanges environment;
+    for (const std::string& variable : temporaryFolderVariables()) {
+        environment.emplace_back(variable, fromPath(folder_.path()));
+    }
+    process_ = std::make_unique<ChildProcess>(executable, std::vector<std::string>{"--port=0"}, environment);
+    const auto announced = process_->waitForLine(
+        [](const std::string& line) { return std::regex_search(line, portLine()); }, PORT_LINE_LIMIT);
+    if (!announced) raiseFailure("the driver did not announce its port: " + process_->output());
+    std::smatch port;
+    std::regex_search(*announced, port, portLine());
+    baseUrl_ = "http://127.0.0.1:" + port[1].str();
+
+    const auto deadline = std::chrono::steady_clock::now() + READY_LIMIT;
+    while (true) {
+        try {
+            if (command("GET", "/status", std::nullopt, SHORT_COMMAND).value("ready", false)) return;
+        } catch (const HttpError&) {
+            // Not listening yet.
+        }
+        if (std::chrono::steady_clock::now() >= deadline || !process_->running()) {
+            raiseFailure("the driver did not get ready: " + process_->output());
+        }
+        std::this_thread::sleep_for(READY_POLL);
+    }
+}
+
+DriverService::~DriverService() { stop(); }
+
+nlohmann::json DriverService::command(const std::string& method, const std::string& path,
+                                      const std::optional<nlohmann::json>& body, std::chrono::seconds stallLimit) {
+    HttpRequest request;
+    request.method = method;
+    request.url = baseUrl_ + path;
+    if (body) {
+        request.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
+        request.body = body->dump();
+    }
+    request.stallLimit = stallLimit;
+    const HttpResponse response = httpClient().perform(request);
+    nlohmann::json answer = nlohmann::json::parse(response.body, nullptr, false);
+    if (answer.is_discarded() || !answer.is_object()) {
+        throw WebDriverError("unknown error", "not a WebDriver answer: " + response.body.substr(0, 200),
+                             response.status);
+    }
+    nlohmann::json value = answer.value("value", nlohmann::json());
+    if (response.status >= 400) {
+        const bool described = value.is_object();
+        throw WebDriverError(described ? value.value("error", "unknown error") : "unknown error",
+                             described ? value.value("message", "") : response.body.substr(0, 200), response.status);
+    }
+    return value;
+}
+
+void DriverService::stop() {
+    if (!process_) return;
+    if (process_->running()) {
+        try {
+            command("GET", "/shutdown", std::nullopt, SHORT_COMMAND);
+        } catch (...) {
+            // It is ended below in any case.
+        }
+        process_->waitForExit(EXIT_AFTER_SHUTDOWN);
+    }
+    process_.reset();
+}
+
+}  // namespace torineo

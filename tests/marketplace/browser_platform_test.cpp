@@ -1,0 +1,78 @@
+#include "marketplace/browser_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace torineo {
+namespace {
+
+class ScopedDisplay {
+public:
+    explicit ScopedDisplay(const std::optional<std::string>& value) {
+        if (const char* previous = std::getenv("DISPLAY")) previous_ = previous;
+        if (value) {
+            ::setenv("DISPLAY", value->c_str(), 1);
+        } else {
+            ::unsetenv("DISPLAY");
+        }
+    }
+    ~ScopedDisplay() {
+        if (previous_) {
+            ::setenv("DISPLAY", previous_->c_str(), 1);
+        } else {
+            ::unsetenv("DISPLAY");
+        }
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+bool holds(const std::vector<std::string>& arguments, const std::string& argument) {
+    return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
+}
+
+TEST(DisplayUsable, NeedsAnXServerThatIsThere) {
+    struct Case {
+        std::optional<std::string> display;
+        bool usable;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, false}, {"", false},         {":97", false}, {":97.0", false},
+        {"unix:97", false},    {"nonsense", false}, {":", false},   {"remotehost:10.0", true},
+    };
+    for (const Case& c : cases) {
+        const ScopedDisplay display(c.display);
+        EXPECT_EQ(displayUsable(), c.usable) << c.display.value_or("(unset)");
+    }
+}
+
+TEST(AutomationArguments, FreshProfileQuietBrowserAndNoWindowWithoutDisplay) {
+    const ScopedDisplay display(":97");
+    const std::vector<std::string> arguments = automationArguments("/tmp/session 1/profile");
+    EXPECT_TRUE(holds(arguments, "--user-data-dir=/tmp/session 1/profile"));
+    EXPECT_TRUE(holds(arguments, "--headless=new"));
+    for (const char* quiet : {"--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                              "--disable-component-update", "--disable-sync"}) {
+        EXPECT_TRUE(holds(arguments, quiet)) << quiet;
+    }
+    EXPECT_EQ(holds(arguments, "--no-sandbox"), ::geteuid() == 0);
+}
+
+TEST(AutomationArguments, WindowWhereADisplayIsUsable) {
+    const ScopedDisplay display("remotehost:10.0");
+    EXPECT_FALSE(holds(automationArguments("/tmp/profile"), "--headless=new"));
+}
+
+TEST(BrowserVersionQuery, AsksThePortableBrowserElseTheInstalledOne) {
+    const BrowserVersionQuery portable = browserVersionQuery(std::filesystem::path("/work/browser/chrome"));
+    EXPECT_EQ(portable.program, "/work/browser/chrome");
+    EXPECT_EQ(portable.arguments, std::vector<std::string>{"--version"});
+    EXPECT_EQ(portable.lineMarker, std::nullopt);
+    EXPECT_EQ(browserVersionQuery(std::nullopt).program, "chromium");
+}
+
+}  // namespace
+}  // namespace torineo

@@ -1,0 +1,61 @@
+#include "settings/auction_id_release.h"
+
+#include <gtest/gtest.h>
+
+#include "core/state.h"
+#include "support/logged_messages.h"
+#include "support/scripted_ui.h"
+#include "support/work_dir.h"
+
+namespace torineo {
+namespace {
+
+searchResult_Ty itemWith(std::optional<int> status, std::optional<std::string> auctionId) {
+    searchResult_Ty item;
+    item.status = status;
+    item.yahooAuctionId = std::move(auctionId);
+    return item;
+}
+
+std::filesystem::path auctionIdFile() { return std::filesystem::u8path("defFolder/オークションID.txt"); }
+
+class AuctionIdRelease : public ::testing::Test {
+protected:
+    AuctionIdRelease() {
+        work.makeSettingsFolder();
+        for (const char* id : {"a1", "b2", "c3", "d4"}) stcAuctionIdTable.add(id);
+    }
+    test::TempWorkDir work;
+    test::ScopedScriptedUi scripted;
+};
+
+TEST_F(AuctionIdRelease, OnlyDroppedItemsGiveTheirIdsBack) {
+    EXPECT_TRUE(releaseDroppedAuctionId(itemWith(7, "b2")));
+    EXPECT_FALSE(releaseDroppedAuctionId(itemWith(std::nullopt, "c3")));  // a candidate or listed item
+    EXPECT_FALSE(releaseDroppedAuctionId(itemWith(19, "zz")));            // not in the table
+    EXPECT_FALSE(releaseDroppedAuctionId(itemWith(24, std::nullopt)));
+    EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"a1", "c3", "d4"}));
+    EXPECT_FALSE(stcAuctionIdTable.contains("b2"));
+}
+
+TEST_F(AuctionIdRelease, InitAuctionIdSavesTheTableWhenItChanged) {
+    stcSearchResult = {itemWith(7, "d4"), itemWith(std::nullopt, "a1"), itemWith(19, "b2")};
+    ASSERT_FALSE(initAuctionId().failed);
+    EXPECT_EQ(test::readFileBytes(auctionIdFile()), "a1\r\nc3\r\n");
+}
+
+TEST_F(AuctionIdRelease, InitAuctionIdLeavesTheFileAloneWithoutDroppedIds) {
+    stcSearchResult = {itemWith(std::nullopt, "a1"), itemWith(7, "unknown")};
+    ASSERT_FALSE(initAuctionId().failed);
+    EXPECT_FALSE(std::filesystem::exists(auctionIdFile()));
+}
+
+TEST_F(AuctionIdRelease, FailedSaveIsAFailure) {
+    std::filesystem::remove("defFolder");
+    stcSearchResult = {itemWith(7, "a1")};
+    EXPECT_TRUE(initAuctionId().failed);
+    EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
+}
+
+}  // namespace
+}  // namespace torineo
