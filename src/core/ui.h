@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/search_main_window.h"
+
 namespace torineo {
 
 // A progress window. It is shown when first polled and closed by close() or
@@ -58,6 +60,10 @@ public:
     // The start window: runs until "実行" is pressed or the window is closed.
     // Throws when the window cannot be built.
     virtual StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) = 0;
+
+    // Opens the search tool's main window showing `state`. Throws when the
+    // window cannot be built.
+    virtual std::unique_ptr<SearchMainWindow> openSearchMainWindow(const SearchMainWindowState& state) = 0;
 };
 
 // The process's Ui. Throws when none was installed.

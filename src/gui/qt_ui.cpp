@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "gui/progress_window.h"
+#include "gui/search_main_window.h"
 #include "gui/start_window.h"
 #include "gui/theme.h"
 
@@ -84,6 +85,10 @@ void QtUi::processEvents() { QCoreApplication::processEvents(); }
 StartWindowResult QtUi::runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) {
     StartWindow window(title, toolNames);
     return window.run();
+}
+
+std::unique_ptr<SearchMainWindow> QtUi::openSearchMainWindow(const SearchMainWindowState& state) {
+    return std::make_unique<QtSearchMainWindow>(state);
 }
 
 }  // namespace torineo

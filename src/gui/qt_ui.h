@@ -17,6 +17,7 @@ public:
                                               const std::vector<FileTypeFilter>& filters) override;
     void processEvents() override;
     StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) override;
+    std::unique_ptr<SearchMainWindow> openSearchMainWindow(const SearchMainWindowState& state) override;
 };
 
 }  // namespace torineo

@@ -80,6 +80,11 @@ void AuctionSite::limitAccessAfter(std::optional<int> answers) {
     answersBeforeLimit_ = answers;
 }
 
+void AuctionSite::onRequest(std::function<void(const std::string& target)> observer) {
+    const std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+}
+
 void AuctionSite::pointSiteAddressesHere() const {
     SiteAddresses addresses = siteAddresses();
     addresses.auction = siteUrl();
@@ -116,6 +121,13 @@ void AuctionSite::addRoutes() {
 }
 
 void AuctionSite::send(const httplib::Request& request, httplib::Response& response, bool onItemHost) {
+    std::function<void(const std::string&)> observer;
+    {
+        const std::lock_guard lock(mutex_);
+        observer = observer_;
+    }
+    // Outside the lock, so that the observer may ask the site what it holds.
+    if (observer) observer(request.target);
     const std::lock_guard lock(mutex_);
     requests_.push_back(request.target);
     if (answersBeforeLimit_ && *answersBeforeLimit_ <= 0) {

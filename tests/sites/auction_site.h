@@ -17,6 +17,7 @@
 // are written with code page 932 bytes and read back as Shift_JIS, so keep
 // their texts to JIS X 0208: a "～" (U+FF5E) comes back as "〜" (U+301C).
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -55,7 +56,8 @@ enum class ItemPart {
     SellerLink,     // the link inside it
     SellerAddress,  // the link's href
     Details,        // the "itemInfo" block
-    MainBlock       // the block holding title, seller, prices and details
+    MainBlock,      // the block holding title, seller, prices and details
+    OtherInfo       // the list entry's block of bid count and time left
 };
 
 struct AuctionItem {
@@ -64,7 +66,9 @@ struct AuctionItem {
     std::string title = "中古 ノートパソコン 動作確認済み";
     std::optional<long long> currentPrice = 1000;  // 現在
     std::optional<long long> buyNowPrice{};        // 即決
-    long long tax = 0;                             // shown beside each price on the item page
+    // Shown in the list entry in place of the current amount (e.g. "-").
+    std::optional<std::string> listedCurrentPrice{};
+    long long tax = 0;  // shown beside each price on the item page
     std::string postage = "+送料800円";
     std::optional<long long> bids = 0;  // absent: shown as "-"
     std::string timeLeft = "3日";
@@ -92,6 +96,10 @@ public:
                  int status = 200);
     // After this many more answers, every request gets the access-limit page; absent lifts the limit.
     void limitAccessAfter(std::optional<int> answers);
+
+    // Called with "path?query" of every request on either host before it is
+    // answered, on the server's thread, while the program waits for the answer.
+    void onRequest(std::function<void(const std::string& target)> observer);
 
     // Points the auction and item-page addresses of the program at this site.
     void pointSiteAddressesHere() const;
@@ -131,6 +139,7 @@ private:
     std::map<std::string, File> files_;
     std::optional<int> answersBeforeLimit_;
     std::vector<std::string> requests_;
+    std::function<void(const std::string&)> observer_;
     LocalServer site_;
     LocalServer itemHost_;
 };

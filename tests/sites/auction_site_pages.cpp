@@ -40,11 +40,13 @@ std::string withBreaks(std::string_view text) {
 }
 
 std::string yen(long long amount) {
-    std::string digits = std::to_string(amount);
-    for (auto pos = static_cast<long>(digits.size()) - 3; pos > 0; pos -= 3) {
-        digits.insert(static_cast<std::size_t>(pos), ",");
+    const std::string digits = std::to_string(amount);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-') grouped += ',';
+        grouped += digits[i];
     }
-    return digits + "円";
+    return grouped + "円";
 }
 
 std::string shownName(const AuctionSeller& seller) { return seller.shownName.empty() ? seller.id : seller.shownName; }
@@ -125,10 +127,11 @@ std::string listEntry(const AuctionItem& item, const SiteLinks& links) {
     const std::string image =
         (item.pictures.empty() ? links.site + "/images/noimage.gif" : item.pictures.front()) + "?pri=l&w=300&h=300";
     std::string prices;
-    if (item.currentPrice) {
+    if (item.currentPrice || item.listedCurrentPrice) {
         prices +=
             R"(<span class="Product__price"><span class="Product__label">現在</span><span class="Product__priceValue u-textRed">)" +
-            yen(*item.currentPrice) + "</span></span>\n";
+            (item.listedCurrentPrice ? escaped(*item.listedCurrentPrice) : yen(*item.currentPrice)) +
+            "</span></span>\n";
     }
     if (item.buyNowPrice) {
         prices +=
@@ -152,13 +155,17 @@ std::string listEntry(const AuctionItem& item, const SiteLinks& links) {
 )" + prices +
         R"(<p class="Product__postage">)" + escaped(item.postage) + R"(</p>
 </div>
-<div class="Product__otherInfo">
+)";
+    if (!item.omitted.contains(ItemPart::OtherInfo)) {
+        entry +=
+            R"(<div class="Product__otherInfo">
 <dl class="Product__bidWrap"><dt class="Product__label">入札</dt><dd><a class="Product__bid js-rapid-override" href=")" +
-        url + R"(#bid">)" + (item.bids ? std::to_string(*item.bids) : std::string("-")) + R"(</a></dd></dl>
+            url + R"(#bid">)" + (item.bids ? std::to_string(*item.bids) : std::string("-")) + R"(</a></dd></dl>
 <dl class="Product__timeWrap"><dt class="Product__label">残り</dt><dd><span class="Product__time">)" +
-        escaped(item.timeLeft) + R"(</span></dd></dl>
+            escaped(item.timeLeft) + R"(</span></dd></dl>
 </div>
 )";
+    }
     if (!item.omitted.contains(ItemPart::Bonus)) {
         entry += R"(<div class="Product__bonus" data-auction-id=")" + escaped(item.auctionId) +
                  R"(" data-auction-isshoppingitem="false"></div>

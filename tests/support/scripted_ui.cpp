@@ -24,6 +24,37 @@ private:
     ScriptedUi& owner_;
 };
 
+class ScriptedMainWindow : public SearchMainWindow {
+public:
+    explicit ScriptedMainWindow(ScriptedUi& owner) : owner_(owner) {}
+
+    SearchMainWindowEvent waitForEvent() override {
+        ScriptedMainWindowScreen& screen = owner_.mainWindow;
+        SearchMainCommand command = SearchMainCommand::Closed;
+        if (screen.open && !owner_.mainWindowSteps.empty()) {
+            const ScriptedMainWindowStep step = owner_.mainWindowSteps.front();
+            owner_.mainWindowSteps.pop_front();
+            if (step.edit) step.edit(screen);
+            command = step.command;
+        }
+        if (command == SearchMainCommand::Closed) screen.open = false;
+        return {command, screen.fields, screen.editText, screen.selectedRows};
+    }
+    void showTerms(const std::vector<std::string>& terms) override {
+        owner_.mainWindow.terms = terms;
+        owner_.mainWindow.selectedRows.clear();
+    }
+    void clearEditBox() override { owner_.mainWindow.editText.clear(); }
+    void close() override {
+        if (!owner_.mainWindow.open) return;
+        owner_.mainWindow.open = false;
+        owner_.shown.push_back({"mainwindow-closed", {}, {}});
+    }
+
+private:
+    ScriptedUi& owner_;
+};
+
 }  // namespace
 
 void ScriptedUi::showMessage(const std::string& title, const std::string& text) {
@@ -53,8 +84,9 @@ std::unique_ptr<ProgressWindow> ScriptedUi::openProgressWindow(const std::string
 }
 
 std::optional<std::string> ScriptedUi::chooseOpenFile(const std::string& title, const std::string& folder,
-                                                      const std::vector<FileTypeFilter>& /*filters*/) {
+                                                      const std::vector<FileTypeFilter>& filters) {
     shown.push_back({"openfile", title, folder});
+    lastFileFilters = filters;
     if (chosenFiles.empty()) return std::nullopt;
     std::string chosen = chosenFiles.front();
     chosenFiles.pop_front();
@@ -70,6 +102,13 @@ StartWindowResult ScriptedUi::runStartWindow(const std::string& title, const std
     const StartWindowResult answer = startAnswers.front();
     startAnswers.pop_front();
     return answer;
+}
+
+std::unique_ptr<SearchMainWindow> ScriptedUi::openSearchMainWindow(const SearchMainWindowState& state) {
+    if (failWindows) throw std::runtime_error("main window cannot be built");
+    mainWindow = {state.fields, {}, state.terms, {}, true};
+    shown.push_back({"mainwindow", {}, {}});
+    return std::make_unique<ScriptedMainWindow>(*this);
 }
 
 std::vector<Shown> ScriptedUi::shownOf(const std::string& kind) const {

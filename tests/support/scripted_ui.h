@@ -10,8 +10,25 @@
 
 namespace torineo::test {
 
+// What the scripted main window shows; the steps below read and change it.
+struct ScriptedMainWindowScreen {
+    SearchConditionFields fields;
+    std::string editText;
+    std::vector<std::string> terms;
+    std::vector<std::size_t> selectedRows;
+    bool open = false;
+};
+
+// One user action in the main window: change what is on screen (typing,
+// choosing, selecting), then give a command.
+struct ScriptedMainWindowStep {
+    std::function<void(ScriptedMainWindowScreen&)> edit;  // may be empty
+    SearchMainCommand command = SearchMainCommand::Closed;
+};
+
 struct Shown {
-    std::string kind;  // "message", "yesno", "okcancel", "quick", "progress", "openfile", "start"
+    // "message", "yesno", "okcancel", "quick", "progress", "openfile", "start", "mainwindow"
+    std::string kind;
     std::string title;
     std::string text;
 };
@@ -26,13 +43,18 @@ public:
     std::deque<std::string> chosenFiles;
     // Cancel requests handed out by progress windows at each poll, in order.
     std::deque<bool> cancelRequests;
-    // When set, opening a progress window or the start window throws.
+    // Actions in the main window, in order; an empty queue uses the close box.
+    std::deque<ScriptedMainWindowStep> mainWindowSteps;
+    // The screen of the main window last opened, kept after it closed.
+    ScriptedMainWindowScreen mainWindow;
+    // When set, opening a progress window, the start window or the main window throws.
     bool failWindows = false;
     // Called on every showMessage, e.g. to release a file a popup asks about.
     std::function<void(const Shown&)> onMessage;
 
     std::vector<Shown> shown;
-    std::vector<std::string> progressSteps;  // counter texts, in order
+    std::vector<std::string> progressSteps;       // counter texts, in order
+    std::vector<FileTypeFilter> lastFileFilters;  // of the last open-file dialog
 
     void showMessage(const std::string& title, const std::string& text) override;
     bool askYesNo(const std::string& title, const std::string& text) override;
@@ -45,6 +67,7 @@ public:
     void processEvents() override { ++eventPumps; }
     int eventPumps = 0;
     StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) override;
+    std::unique_ptr<SearchMainWindow> openSearchMainWindow(const SearchMainWindowState& state) override;
 
     // The shown entries of one kind.
     std::vector<Shown> shownOf(const std::string& kind) const;

@@ -1,0 +1,56 @@
+#include "searchui/search_terms.h"
+
+#include <algorithm>
+
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/failure.h"
+#include "core/state.h"
+
+namespace torineo {
+
+namespace {
+
+execInfo_Ty freshExecRecord(const std::string& term) {
+    execInfo_Ty record;
+    record.getInfo = term;
+    record.startYahooPage = stcOption.comdef.yahooStartPageNum;
+    record.endYahooPage = stcOption.comdef.yahooEndPageNum;
+    for (std::optional<long long> execInfo_Ty::*counter :
+         {&execInfo_Ty::exitYahooPage, &execInfo_Ty::allResultRow, &execInfo_Ty::exitYahooRow,
+          &execInfo_Ty::exitAmazonRow, &execInfo_Ty::exitResultRow, &execInfo_Ty::subTotalResult,
+          &execInfo_Ty::advertOutputEnt, &execInfo_Ty::subTotalAdvert, &execInfo_Ty::priceOutputEnt,
+          &execInfo_Ty::subTotalPrice}) {
+        record.*counter = 0;
+    }
+    return record;
+}
+
+}  // namespace
+
+SearchGetInfoResult searchGetInfo(const std::optional<std::string>& srhInfo) {
+    try {
+        if (!srhInfo) return {false, false};
+        return {false, std::find(stcGetInfo.begin(), stcGetInfo.end(), *srhInfo) != stcGetInfo.end()};
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        return {true, false};
+    }
+}
+
+void addSearchTerm(const std::string& term) {
+    stcGetInfo.push_back(term);
+    stcExecInfo.push_back(freshExecRecord(term));
+}
+
+void removeSearchTerm(std::size_t position) {
+    // The lists are parallel; a position that one of them lacks means they
+    // went out of step, which must not be papered over.
+    if (position >= stcGetInfo.size() || position >= stcExecInfo.size()) {
+        raiseFailure("no search term at row " + std::to_string(position));
+    }
+    stcGetInfo.erase(stcGetInfo.begin() + static_cast<std::ptrdiff_t>(position));
+    stcExecInfo.erase(stcExecInfo.begin() + static_cast<std::ptrdiff_t>(position));
+}
+
+}  // namespace torineo

@@ -1,0 +1,28 @@
+#pragma once
+// The search-term list and the execution records kept parallel to it, as the
+// main window changes them.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace torineo {
+
+struct SearchGetInfoResult {
+    bool failed = false;
+    bool exists = false;
+};
+
+// Whether `srhInfo` equals a term of the list exactly (case, width and
+// blanks count). An absent text is never found.
+SearchGetInfoResult searchGetInfo(const std::optional<std::string>& srhInfo);
+
+// Appends the term and a fresh execution record for it: the options' start
+// and end pages, no times, every counter 0.
+void addSearchTerm(const std::string& term);
+
+// Removes the term at `position` and its execution record. Throws when the
+// position lies outside either list.
+void removeSearchTerm(std::size_t position);
+
+}  // namespace torineo

@@ -1,0 +1,121 @@
+#include "searchui/search_tool_window.h"
+
+#include <memory>
+#include <string>
+
+#include "auction/search_address.h"
+#include "core/code_points.h"
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/popups.h"
+#include "core/state.h"
+#include "core/trim.h"
+#include "core/ui.h"
+#include "searchui/search_conditions.h"
+#include "searchui/search_terms.h"
+#include "settings/common_option.h"
+#include "settings/define_ini.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr int NO_TERMS_POPUP = 11;
+
+// How one command ends: the window goes on, or the loop is left.
+enum class Outcome { Continue, Leave, LeaveWithRun, LeaveWithFailure };
+
+// Trailing white space and line breaks (the ideographic space included) are
+// no part of a term; a leading blank is, so that a term can be told apart
+// from one without it.
+std::string withoutTrailingBlanks(const std::string& text) {
+    const std::vector<CodePoint> characters = codePoints(text);
+    auto last = characters.rbegin();
+    while (last != characters.rend() && isWhiteSpace(last->value)) ++last;
+    return last == characters.rend() ? std::string() : text.substr(0, last->start + last->length);
+}
+
+Outcome addTerm(SearchMainWindow& window, const std::string& editText) {
+    const std::string term = withoutTrailingBlanks(editText);
+    if (term.empty()) return Outcome::Continue;
+    const auto [failed, exists] = searchGetInfo(term);
+    if (failed) return Outcome::LeaveWithFailure;
+    if (exists) return Outcome::Continue;
+    addSearchTerm(term);
+    window.showTerms(stcGetInfo);
+    window.clearEditBox();
+    return Outcome::Continue;
+}
+
+Outcome deleteTerm(SearchMainWindow& window, const std::vector<std::size_t>& selectedRows) {
+    if (selectedRows.empty()) return Outcome::Continue;
+    removeSearchTerm(selectedRows.front());
+    window.showTerms(stcGetInfo);
+    window.clearEditBox();
+    return Outcome::Continue;
+}
+
+Outcome extract() {
+    if (stcGetInfo.empty()) {
+        outputPopup(NO_TERMS_POPUP);
+        return Outcome::Continue;
+    }
+    return createBaseYahooUrl().failed ? Outcome::LeaveWithFailure : Outcome::LeaveWithRun;
+}
+
+Outcome actOn(SearchMainWindow& window, const SearchMainWindowEvent& event) {
+    switch (event.command) {
+        case SearchMainCommand::Quit:
+            return Outcome::Leave;
+        case SearchMainCommand::Add:
+            return addTerm(window, event.editText);
+        case SearchMainCommand::Delete:
+            return deleteTerm(window, event.selectedRows);
+        case SearchMainCommand::Extract:
+            return extract();
+        case SearchMainCommand::Closed:
+            break;
+    }
+    return Outcome::Leave;
+}
+
+SearchMainWindowState openingState() {
+    return {currentConditionFields(), stcExtractOrderMenu, stcBidFilterMenu, stcPromptFilterMenu, stcGetInfo};
+}
+
+// Runs the window's commands until one leaves the loop.
+Outcome runEvents(SearchMainWindow& window) {
+    for (;;) {
+        const SearchMainWindowEvent event = window.waitForEvent();
+        // The close box stores nothing typed since the last command.
+        if (event.command == SearchMainCommand::Closed) return Outcome::Leave;
+        if (takeOverConditionFields(event.fields).failed) return Outcome::LeaveWithFailure;
+        if (const Outcome outcome = actOn(window, event); outcome != Outcome::Continue) return outcome;
+    }
+}
+
+}  // namespace
+
+SearchToolFramResult searchToolFram() {
+    SearchToolFramResult result;
+    std::unique_ptr<SearchMainWindow> window;
+    try {
+        window = ui().openSearchMainWindow(openingState());
+        const Outcome outcome = runEvents(*window);
+        result.failed = outcome == Outcome::LeaveWithFailure;
+        result.runRequested = outcome == Outcome::LeaveWithRun;
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        result.failed = true;
+    }
+    try {
+        if (window) window->close();
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        result.failed = true;
+    }
+    if (!result.failed) result.failed = writeCommonOption().failed || writeDefineIni().failed;
+    return result;
+}
+
+}  // namespace torineo

@@ -1,0 +1,381 @@
+#include "searchui/search_tool_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "auction/search_address.h"
+#include "core/site_addresses.h"
+#include "core/state.h"
+#include "settings/common_option.h"
+#include "settings/define_ini.h"
+#include "support/logged_messages.h"
+#include "support/scripted_ui.h"
+#include "support/work_dir.h"
+
+namespace torineo {
+namespace {
+
+using test::loggedMessages;
+using test::ScriptedMainWindowScreen;
+using test::ScriptedMainWindowStep;
+using Command = SearchMainCommand;
+
+const std::filesystem::path COMMON_PATH = std::filesystem::u8path("defFolder/共通定義.txt");
+const std::filesystem::path DEFINE_PATH = std::filesystem::u8path("defFolder/define.ini");
+const std::string START_PAGE_NOT_INTEGER = "共通情報:ヤフオク開始ページ数は 整数値を設定して下さい。";
+
+ScriptedMainWindowStep give(Command command) { return {{}, command}; }
+
+ScriptedMainWindowStep typeAndGive(const std::string& text, Command command) {
+    return {[text](ScriptedMainWindowScreen& screen) { screen.editText = text; }, command};
+}
+
+ScriptedMainWindowStep selectAndDelete(const std::vector<std::size_t>& rows) {
+    return {[rows](ScriptedMainWindowScreen& screen) { screen.selectedRows = rows; }, Command::Delete};
+}
+
+ScriptedMainWindowStep setStartPage(const std::string& text, Command command) {
+    return {[text](ScriptedMainWindowScreen& screen) { screen.fields.startPage = text; }, command};
+}
+
+std::vector<std::string> recordTerms() {
+    std::vector<std::string> terms;
+    for (const execInfo_Ty& record : stcExecInfo) terms.push_back(record.getInfo.value_or("<absent>"));
+    return terms;
+}
+
+void setUsualOptions() {
+    comdef_Ty& c = stcOption.comdef;
+    c.yahooStartPageNum = 1;
+    c.yahooEndPageNum = 3;
+    c.yahooMinPrice = 1000;
+    c.yahooRatingSum = 10;
+    c.yahooRatingGood = 98.0;
+    c.yahooBoundary = 50.0;
+    c.yahooExtractOrder = "おすすめ順";
+    c.yahooBidFilter = "すべて";
+    c.yahooPromptFilter = "すべて";
+    c.yahooRemainingTime = 3;
+    stcOption.daysToShip = {3, 4, 8};
+    // Reading the file back needs all six comments.
+    stcOption.yahooComment = {"新品", "ほぼ新品", "美品", "やや傷", "傷", "難あり"};
+}
+
+class SearchToolWindowTest : public ::testing::Test {
+protected:
+    SearchToolWindowTest() {
+        work.makeSettingsFolder();
+        setSiteAddresses({"https://auction.test", "https://item.test", "https://market.test"});
+        stcBaseYahooSellerUrl.reset();
+        stcBaseYahooKeywordUrl.reset();
+        setUsualOptions();
+    }
+    ~SearchToolWindowTest() override {
+        stcBaseYahooSellerUrl.reset();
+        stcBaseYahooKeywordUrl.reset();
+    }
+    // Terms held before the window opens, with records built as the window builds them.
+    void holdTerms(const std::vector<std::string>& terms) {
+        for (const std::string& term : terms) {
+            stcGetInfo.push_back(term);
+            execInfo_Ty record;
+            record.getInfo = term;
+            stcExecInfo.push_back(record);
+        }
+    }
+    SearchToolFramResult run(std::vector<ScriptedMainWindowStep> steps) {
+        ui.mainWindowSteps.assign(steps.begin(), steps.end());
+        return searchToolFram();
+    }
+    bool settingsWritten() const {
+        return std::filesystem::exists(COMMON_PATH) || std::filesystem::exists(DEFINE_PATH);
+    }
+    // Reads both files back into a fresh state.
+    void readBack() {
+        resetState();
+        ASSERT_FALSE(readCommonOption().failed);
+        ASSERT_FALSE(readDefineIni().failed);
+    }
+
+    test::TempWorkDir work;
+    test::ScopedScriptedUi scripted;
+    test::ScriptedUi& ui = scripted.ui;
+};
+
+TEST_F(SearchToolWindowTest, OpensWithTheOptionsAndFlagsAndWritesBothFilesWhenClosed) {
+    stcDefineIni.yahooUsedGood2Status = true;
+    holdTerms({"出品者A", "キーワード B"});
+
+    const SearchToolFramResult result = run({});
+
+    EXPECT_FALSE(result.failed);
+    EXPECT_FALSE(result.runRequested);
+    ASSERT_EQ(ui.shownOf("mainwindow").size(), 1u);
+    const SearchConditionFields& shown = ui.mainWindow.fields;
+    EXPECT_EQ(shown.startPage, "1");
+    EXPECT_EQ(shown.endPage, "3");
+    EXPECT_EQ(shown.minPrice, "1000");
+    EXPECT_EQ(shown.ratingSum, "10");
+    EXPECT_EQ(shown.ratingGood, "98.0");  // a real keeps its point, or the next command would fail it
+    EXPECT_EQ(shown.boundary, "50.0");
+    EXPECT_EQ(shown.remainingTime, "3");
+    EXPECT_EQ(shown.daysToShip, (std::array<std::string, 3>{"3", "4", "8"}));
+    EXPECT_EQ(shown.extractOrder, "おすすめ順");
+    EXPECT_EQ(shown.conditionFlags, (std::array<bool, 6>{true, false, false, false, true, false}));
+    EXPECT_EQ(ui.mainWindow.terms, stcGetInfo);
+    EXPECT_FALSE(ui.mainWindow.open);
+    EXPECT_TRUE(std::filesystem::exists(COMMON_PATH));
+    EXPECT_TRUE(std::filesystem::exists(DEFINE_PATH));
+    EXPECT_TRUE(loggedMessages().empty());
+}
+
+TEST_F(SearchToolWindowTest, AddAppendsTheTermWithAFreshRecordAndEmptiesTheEditBox) {
+    stcOption.comdef.yahooStartPageNum = 2;
+    stcOption.comdef.yahooEndPageNum = 5;
+    holdTerms({"出品者A"});
+
+    const SearchToolFramResult result =
+        run({typeAndGive("キーワード　B \u3000\r\n\t", Command::Add), give(Command::Quit)});
+
+    EXPECT_FALSE(result.failed);
+    EXPECT_EQ(stcGetInfo, (std::vector<std::string>{"出品者A", "キーワード　B"}));
+    ASSERT_EQ(stcExecInfo.size(), 2u);
+    const execInfo_Ty& added = stcExecInfo[1];
+    EXPECT_EQ(added.getInfo, "キーワード　B");
+    EXPECT_EQ(added.startYahooPage, 2);
+    EXPECT_EQ(added.endYahooPage, 5);
+    EXPECT_FALSE(added.startDateTime.has_value());
+    EXPECT_FALSE(added.endDateTime.has_value());
+    for (const auto& counter : {added.exitYahooPage, added.allResultRow, added.exitYahooRow, added.exitAmazonRow,
+                                added.exitResultRow, added.subTotalResult, added.advertOutputEnt, added.subTotalAdvert,
+                                added.priceOutputEnt, added.subTotalPrice}) {
+        EXPECT_EQ(counter, 0);
+    }
+    EXPECT_EQ(ui.mainWindow.terms, stcGetInfo);
+    EXPECT_EQ(ui.mainWindow.editText, "");
+}
+
+TEST_F(SearchToolWindowTest, AddKeepsEverythingForNothingTypedOrATermAlreadyHeld) {
+    struct Case {
+        std::string typed;
+        std::vector<std::string> terms;  // afterwards
+        std::string editText;            // afterwards
+    };
+    const std::vector<Case> cases = {
+        {"", {"出品者A"}, ""},
+        {" \u3000\r\n\t\n", {"出品者A"}, " \u3000\r\n\t\n"},
+        {"出品者A", {"出品者A"}, "出品者A"},
+        {"出品者A \n", {"出品者A"}, "出品者A \n"},
+        // a leading blank is part of the term; so are case and width
+        {" 出品者A", {"出品者A", " 出品者A"}, ""},
+        {"出品者Ａ", {"出品者A", "出品者Ａ"}, ""},
+    };
+    for (const Case& c : cases) {
+        resetState();
+        setUsualOptions();
+        holdTerms({"出品者A"});
+        ui.shown.clear();
+
+        EXPECT_FALSE(run({typeAndGive(c.typed, Command::Add), give(Command::Quit)}).failed);
+
+        EXPECT_EQ(stcGetInfo, c.terms) << c.typed;
+        EXPECT_EQ(recordTerms(), c.terms) << c.typed;
+        EXPECT_EQ(ui.mainWindow.terms, c.terms) << c.typed;
+        EXPECT_EQ(ui.mainWindow.editText, c.editText) << c.typed;
+        EXPECT_TRUE(ui.shownOf("message").empty()) << c.typed;
+    }
+}
+
+TEST_F(SearchToolWindowTest, DeleteRemovesOnlyTheFirstSelectedTermAndItsRecord) {
+    struct Case {
+        std::vector<std::size_t> selected;  // top first, as the window gives them
+        std::vector<std::string> terms;     // afterwards
+        std::string editText;               // afterwards
+    };
+    const std::vector<Case> cases = {
+        {{}, {"A", "B", "C", "D"}, "typed"},
+        {{1}, {"A", "C", "D"}, ""},
+        {{0, 2, 3}, {"B", "C", "D"}, ""},
+        {{3}, {"A", "B", "C"}, ""},
+    };
+    for (const Case& c : cases) {
+        stcGetInfo.clear();
+        stcExecInfo.clear();
+        holdTerms({"A", "B", "C", "D"});
+        ui.mainWindow = {};
+
+        const SearchToolFramResult result = run({{[&c](ScriptedMainWindowScreen& screen) {
+                                                      screen.editText = "typed";
+                                                      screen.selectedRows = c.selected;
+                                                  },
+                                                  Command::Delete},
+                                                 give(Command::Quit)});
+
+        EXPECT_FALSE(result.failed);
+        EXPECT_EQ(stcGetInfo, c.terms) << c.selected.size();
+        EXPECT_EQ(recordTerms(), c.terms) << c.selected.size();
+        EXPECT_EQ(ui.mainWindow.editText, c.editText) << c.selected.size();
+    }
+}
+
+TEST_F(SearchToolWindowTest, TermsAddedAndDeletedInTurnKeepTheRecordsParallel) {
+    holdTerms({"A"});
+
+    run({typeAndGive("B", Command::Add), typeAndGive("C", Command::Add), selectAndDelete({0}),
+         typeAndGive("D", Command::Add), selectAndDelete({1}), give(Command::Quit)});
+
+    EXPECT_EQ(stcGetInfo, (std::vector<std::string>{"B", "D"}));
+    EXPECT_EQ(recordTerms(), stcGetInfo);
+    EXPECT_EQ(ui.mainWindow.terms, stcGetInfo);
+}
+
+TEST_F(SearchToolWindowTest, ExtractWithoutTermsShowsPopupElevenAndTheWindowGoesOn) {
+    const SearchToolFramResult result =
+        run({setStartPage("2", Command::Extract), typeAndGive("出品者A", Command::Extract), give(Command::Quit)});
+
+    EXPECT_FALSE(result.failed);
+    EXPECT_FALSE(result.runRequested);
+    const auto messages = ui.shownOf("message");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].title, "確認");
+    EXPECT_EQ(messages[0].text, "取得情報を読み込んでから、実行して下さい。");
+    // The window stayed with what was typed; the conditions were taken over.
+    EXPECT_EQ(ui.mainWindow.editText, "出品者A");
+    EXPECT_EQ(ui.mainWindow.fields.startPage, "2");
+    EXPECT_EQ(stcOption.comdef.yahooStartPageNum, 2);
+    EXPECT_FALSE(stcBaseYahooKeywordUrl.has_value());
+}
+
+TEST_F(SearchToolWindowTest, ExtractWithTermsRequestsARunOnTheConditionsOnScreen) {
+    holdTerms({"出品者A"});
+
+    const SearchToolFramResult result =
+        run({{[](ScriptedMainWindowScreen& screen) {
+                  screen.fields.extractOrder = "新着順";
+                  screen.fields.conditionFlags = {false, true, false, false, false, true};
+              },
+              Command::Extract}});
+
+    EXPECT_FALSE(result.failed);
+    EXPECT_TRUE(result.runRequested);
+    EXPECT_EQ(ui.shownOf("mainwindow-closed").size(), 1u);
+    EXPECT_TRUE(ui.shownOf("message").empty());
+    ASSERT_TRUE(stcBaseYahooKeywordUrl.has_value());
+    ASSERT_TRUE(stcBaseYahooSellerUrl.has_value());
+    EXPECT_NE(stcBaseYahooKeywordUrl->find("istatus=3%2C7"), std::string::npos) << *stcBaseYahooKeywordUrl;
+    EXPECT_EQ(stcOption.comdef.yahooExtractOrder, "新着順");
+    EXPECT_EQ(stcGetInfo, (std::vector<std::string>{"出品者A"}));
+    EXPECT_TRUE(std::filesystem::exists(COMMON_PATH));
+    EXPECT_TRUE(std::filesystem::exists(DEFINE_PATH));
+}
+
+TEST_F(SearchToolWindowTest, ALetterInTheStartPageFailsEveryCommandBeforeItActs) {
+    for (Command command : {Command::Quit, Command::Add, Command::Delete, Command::Extract}) {
+        std::filesystem::remove_all("logFolder");
+        stcGetInfo.clear();
+        stcExecInfo.clear();
+        holdTerms({"出品者A"});
+        ui.shown.clear();
+
+        const SearchToolFramResult result = run({{[](ScriptedMainWindowScreen& screen) {
+                                                      screen.fields.startPage = "1a";
+                                                      screen.editText = "出品者B";
+                                                      screen.selectedRows = {0};
+                                                  },
+                                                  command},
+                                                 give(Command::Quit)});
+
+        EXPECT_TRUE(result.failed);
+        EXPECT_FALSE(result.runRequested);
+        EXPECT_EQ(loggedMessages(), std::vector<std::string>{START_PAGE_NOT_INTEGER});
+        EXPECT_FALSE(settingsWritten());
+        EXPECT_EQ(stcGetInfo, std::vector<std::string>{"出品者A"});
+        EXPECT_FALSE(stcBaseYahooKeywordUrl.has_value());
+        EXPECT_EQ(ui.shownOf("mainwindow-closed").size(), 1u);
+        EXPECT_EQ(ui.mainWindowSteps.size(), 1u);  // the window ended at once
+    }
+}
+
+TEST_F(SearchToolWindowTest, CloseBoxWritesWhatTheLastCommandStoredAndNothingTypedSince) {
+    const SearchToolFramResult result = run({
+        {[](ScriptedMainWindowScreen& screen) {
+             screen.fields.startPage = "2";
+             screen.fields.daysToShip = {"1", "2", "5"};
+             screen.fields.conditionFlags = {false, false, true, false, false, false};
+         },
+         Command::Add},
+        {[](ScriptedMainWindowScreen& screen) {
+             screen.fields.startPage = "7";
+             screen.fields.endPage = "x";  // never checked: the close box takes nothing over
+             screen.fields.conditionFlags = {true, true, true, true, true, true};
+         },
+         Command::Closed},
+    });
+
+    EXPECT_FALSE(result.failed);
+    EXPECT_TRUE(loggedMessages().empty());
+    readBack();
+    EXPECT_EQ(stcOption.comdef.yahooStartPageNum, 2);
+    EXPECT_EQ(stcOption.comdef.yahooEndPageNum, 3);
+    EXPECT_EQ(stcOption.daysToShip, (std::vector<long long>{1, 2, 5}));
+    EXPECT_FALSE(stcDefineIni.yahooNewStatus);
+    EXPECT_TRUE(stcDefineIni.yahooUsedVeryGoodStatus);
+    EXPECT_FALSE(stcDefineIni.yahooUsedAcceptableStatus);
+}
+
+TEST_F(SearchToolWindowTest, ChosenFiltersMoveToTheFrontOfTheRecentLists) {
+    stcDefineIni.yahooPromptFilter.clear();  // a list the file left empty takes the choice
+
+    run({{[](ScriptedMainWindowScreen& screen) {
+              screen.fields.extractOrder = "人気順";
+              screen.fields.bidFilter = "未入札";
+              screen.fields.promptFilter = "即決のみ";
+          },
+          Command::Quit}});
+
+    readBack();
+    EXPECT_EQ(
+        stcDefineIni.yahooExtractOrder,
+        (std::vector<std::string>{"人気順", "おすすめ順", "新着順", "現在価格の安い順", "現在価格の高い順",
+                                  "入札件数の多い順", "入札件数の少ない順", "残り時間の短い順", "残り時間の長い順",
+                                  "即決価格の安い順", "即決価格の高い順", "注目のオークション順"}));
+    EXPECT_EQ(stcDefineIni.yahooBidFilter, (std::vector<std::string>{"未入札", "すべて", "入札中"}));
+    EXPECT_EQ(stcDefineIni.yahooPromptFilter, (std::vector<std::string>{"即決のみ"}));
+    EXPECT_EQ(stcOption.comdef.yahooExtractOrder, "人気順");
+    EXPECT_EQ(stcOption.comdef.yahooBidFilter, "未入札");
+}
+
+TEST_F(SearchToolWindowTest, FailuresBeforeOrAfterTheLoopEndTheWindowWithFailure) {
+    struct Case {
+        const char* what;
+        std::function<void(test::ScriptedUi&)> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"fewer than three days to ship",
+         [](test::ScriptedUi&) {
+             stcOption.daysToShip = {3, 4};
+         }},
+        {"window cannot be built", [](test::ScriptedUi& scriptedUi) { scriptedUi.failWindows = true; }},
+        // the definition file is only written after the options were
+        {"no settings folder", [](test::ScriptedUi&) { std::filesystem::remove_all("defFolder"); }},
+    };
+    for (const Case& c : cases) {
+        c.arrange(ui);
+
+        const SearchToolFramResult result = run({give(Command::Quit)});
+
+        EXPECT_TRUE(result.failed) << c.what;
+        EXPECT_EQ(loggedMessages(), std::vector<std::string>{"その他のエラー"}) << c.what;
+        EXPECT_FALSE(settingsWritten()) << c.what;
+
+        std::filesystem::remove_all("logFolder");
+        stcOption.daysToShip = {3, 4, 8};
+        ui.failWindows = false;
+        work.makeSettingsFolder();
+    }
+}
+
+}  // namespace
+}  // namespace torineo
