@@ -5,6 +5,7 @@ namespace torineo {
 
 struct ToolRunResult {
     bool failed = false;
+    bool exitFlag = false;  // the user declined to resume an interrupted search run
 };
 
 ToolRunResult runChosenTool(int toolKind);

@@ -32,7 +32,7 @@ struct HttpRequest {
 struct HttpResponse {
     long status = 0;
     std::string body;
-    HttpHeaders headers;     // names in lower case
+    HttpHeaders headers;   // names in lower case
     std::string finalUrl;  // after redirects
     // The value of a header (name compared in lower case), if present.
     std::optional<std::string> header(const std::string& name) const;

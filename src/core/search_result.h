@@ -11,6 +11,10 @@
 
 namespace torineo {
 
+// The reason code of an item whose auction ID was already in the auction-ID
+// table when it was collected: the ID belongs to an earlier listing.
+inline constexpr int REASON_AUCTION_ID_TAKEN = 19;
+
 struct searchResult_Ty {
     // Absent while the item is a candidate and when it is listed; otherwise
     // the reason code of the drop.

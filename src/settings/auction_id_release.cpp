@@ -11,6 +11,8 @@ namespace torineo {
 
 bool releaseDroppedAuctionId(const searchResult_Ty& item) {
     if (!item.status || !item.yahooAuctionId) return false;
+    // That ID was in the table before this run: it belongs to a listing.
+    if (*item.status == REASON_AUCTION_ID_TAKEN) return false;
     const auto& entries = stcAuctionIdTable.entries();
     const auto found = std::find(entries.begin(), entries.end(), *item.yahooAuctionId);
     if (found == entries.end()) return false;

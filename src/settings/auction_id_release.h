@@ -7,7 +7,8 @@
 namespace torineo {
 
 // Removes the auction ID of an item that has a status (a dropped item) from
-// stcAuctionIdTable. True when the table lost an entry.
+// stcAuctionIdTable, except for an item dropped because its ID was already
+// there (it belongs to an earlier listing). True when the table lost an entry.
 bool releaseDroppedAuctionId(const searchResult_Ty& item);
 
 struct InitAuctionIdResult {

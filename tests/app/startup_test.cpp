@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "core/exec_info.h"
+#include "core/state.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
 
@@ -65,6 +71,68 @@ TEST_F(Startup, UnreadableDefinitionFileSkipsTheStartWindowAndIsReplaced) {
     ASSERT_EQ(scripted.ui.shownOf("message").size(), 1u);
     EXPECT_EQ(scripted.ui.shownOf("message")[0].text, POPUP_EIGHT);
     EXPECT_EQ(readFileBytes("defFolder/define.ini"), readFileBytes(fixturePath("define/default.ini")));
+}
+
+// An interrupted search run on disk, a stand-in file manager on PATH, and the
+// search tool chosen in the start window.
+class DeclinedResume : public Startup {
+protected:
+    DeclinedResume() : previousPath_(std::getenv("PATH")) {
+        std::filesystem::copy(std::filesystem::path(TORINEO_FIXTURES) / "../../defaults/defFolder", "defFolder");
+        std::filesystem::create_directories("bin");
+        test::writeFileBytes("bin/xdg-open", "#!/bin/sh\necho \"$1\" > \"" + (work.path() / "opened.tmp").string() +
+                                                 "\"\nmv \"" + (work.path() / "opened.tmp").string() + "\" \"" +
+                                                 (work.path() / "opened").string() + "\"\n");
+        std::filesystem::permissions("bin/xdg-open", std::filesystem::perms::owner_all);
+        ::setenv("PATH", ((work.path() / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+        scripted.ui.startAnswers = {{true, 1}};
+    }
+    ~DeclinedResume() override { ::setenv("PATH", previousPath_.c_str(), 1); }
+
+    void interruptedRun(long long listingRows) {
+        stcExecInfo = {{"seller_a", 1, 2, "2024/05/06 07:08:09", std::nullopt, 1, 20, 20, 10, 10, 10, listingRows,
+                        listingRows, listingRows, listingRows}};
+        ASSERT_FALSE(writeExecResult().failed);
+        stcExecInfo.clear();
+        std::filesystem::create_directories("priceFolder");
+        test::writeFileBytes(std::filesystem::u8path("resultsFolder/Amazon新規_20240506070809.txt"), "rows");
+        test::writeFileBytes(std::filesystem::u8path("priceFolder/価格改定_20240506070809.txt"), "rows");
+    }
+
+    std::string opened() const {
+        for (int i = 0; i < 200 && !std::filesystem::exists("opened"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::filesystem::exists("opened") ? readFileBytes("opened") : "";
+    }
+
+private:
+    std::string previousPath_;
+};
+
+TEST_F(DeclinedResume, KeptListingsAreShownInTheResultsFolder) {
+    interruptedRun(3);
+    runStartup();
+
+    ASSERT_EQ(scripted.ui.shownOf("yesno").size(), 1u);
+    ASSERT_EQ(scripted.ui.shownOf("message").size(), 1u);
+    EXPECT_EQ(scripted.ui.shownOf("message")[0].text, "処理を中断して、ここまでの結果を出力します。");
+    EXPECT_EQ(opened(), (work.path() / "resultsFolder").string() + "/\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path("resultsFolder/実行結果.csv")));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path("resultsFolder/Amazon新規_20240506070809.txt")));
+    EXPECT_TRUE(scripted.ui.shownOf("mainwindow").empty());
+}
+
+TEST_F(DeclinedResume, WithoutListingsEverythingGoesQuietly) {
+    interruptedRun(0);
+    runStartup();
+
+    EXPECT_EQ(scripted.ui.shownOf("yesno").size(), 1u);
+    EXPECT_TRUE(scripted.ui.shownOf("message").empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path("resultsFolder/Amazon新規_20240506070809.txt")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path("priceFolder/価格改定_20240506070809.txt")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists("opened"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/constants.h"
+#include "core/exec_info.h"
 #include "core/state.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
@@ -20,10 +21,30 @@ protected:
 
 TEST_F(ToolLauncher, LoadsOptionsAndTablesBeforeTheTool) {
     test::writeFileBytes(std::filesystem::u8path("defFolder/ブラックリスト2.txt"), "seller\r\n");
-    EXPECT_FALSE(runChosenTool(SEARCH_TOOL_KIND).failed);
+    EXPECT_FALSE(runChosenTool(INVENT_TOOL_KIND).failed);
     EXPECT_EQ(stcBlackList2, ListTable{"seller"});
     EXPECT_EQ(scripted.ui.shownOf("message").size(), 1u);
     EXPECT_TRUE(test::loggedMessages().empty());
+}
+
+TEST_F(ToolLauncher, SearchToolOpensItsMainWindowUntilClosed) {
+    std::filesystem::copy_file(
+        std::filesystem::path(TORINEO_FIXTURES) / "../../defaults/defFolder" / std::filesystem::u8path("共通定義.txt"),
+        std::filesystem::u8path("defFolder/共通定義.txt"));
+    const ToolRunResult tool = runChosenTool(SEARCH_TOOL_KIND);
+    EXPECT_FALSE(tool.failed) << ::testing::PrintToString(test::loggedMessages());
+    EXPECT_FALSE(tool.exitFlag);
+    EXPECT_EQ(scripted.ui.shownOf("mainwindow").size(), 1u);
+    EXPECT_TRUE(scripted.ui.shownOf("message").empty());
+}
+
+TEST_F(ToolLauncher, DeclinedResumeIsPassedOn) {
+    stcExecInfo = {{"seller_a", 1, 2, "2024/05/06 07:08:09", std::nullopt, 1, 20, 20, 0, 0, 0, 0, 0, 0, 0}};
+    ASSERT_FALSE(writeExecResult().failed);
+    const ToolRunResult tool = runChosenTool(SEARCH_TOOL_KIND);
+    EXPECT_FALSE(tool.failed);
+    EXPECT_TRUE(tool.exitFlag);
+    EXPECT_TRUE(scripted.ui.shownOf("mainwindow").empty());
 }
 
 TEST_F(ToolLauncher, FailedLoadEndsWithoutRunningTheTool) {

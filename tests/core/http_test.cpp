@@ -1,7 +1,6 @@
 #include "core/http.h"
 
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,9 +23,8 @@ protected:
             response.set_header("X-Kind", "page");
             response.set_content("こんにちは", "text/html; charset=utf-8");
         });
-        server.routes().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/page");
-        });
+        server.routes().Get(
+            "/moved", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/page"); });
         server.routes().Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
             response.status = 201;
             response.set_content(request.get_header_value("Content-Type") + "|" + request.body, "text/plain");

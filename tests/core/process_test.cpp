@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include <cstdlib>
+#include <thread>
 
 namespace torineo {
 namespace {

@@ -39,14 +39,14 @@ TEST_F(StartupSequence, ClosingTheStartWindowShowsNoPopupAndWritesTheDefinitionF
               test::readFileBytes(test::fixturePath("define/default.ini")));
 }
 
-TEST_F(StartupSequence, DefaultSettingsLoadWithoutAnyLogEntryAfterExecute) {
+TEST_F(StartupSequence, DefaultSettingsOpenTheSearchToolWithoutAnyLogEntry) {
     std::filesystem::copy(std::filesystem::path(TORINEO_FIXTURES) / "../../defaults/defFolder", "defFolder");
     std::unique_ptr<ModalAnswer> afterExecute;
-    QString message;
+    QString nextTitle;
     ModalAnswer execute([&](QDialog& window) {
-        afterExecute = std::make_unique<ModalAnswer>([&](QDialog& box) {
-            message = qobject_cast<QMessageBox*>(&box)->text();
-            box.close();
+        afterExecute = std::make_unique<ModalAnswer>([&](QDialog& next) {
+            nextTitle = next.windowTitle();
+            next.close();
         });
         QTest::mouseClick(window.findChild<QPushButton*>("executeButton"), Qt::LeftButton);
     });
@@ -54,7 +54,7 @@ TEST_F(StartupSequence, DefaultSettingsLoadWithoutAnyLogEntryAfterExecute) {
     runStartup();
 
     ASSERT_TRUE(afterExecute && afterExecute->answered());
-    EXPECT_EQ(message, "このツールはまだ使用できません。");
+    EXPECT_EQ(nextTitle, "トリネオ検索ツールV1.9.1");
     EXPECT_FALSE(std::filesystem::exists("logFolder/errFile.csv"));
 }
 

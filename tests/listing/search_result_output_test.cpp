@@ -212,9 +212,12 @@ TEST_F(SearchResultOutput, RichItemsGiveTheExpectedFilesAndReleaseDroppedIds) {
                       tabs);
         }
     }
-    const std::vector<std::string> kept = {"x100000001", "w200000002", "b600000006", "r700000007", "z999999999"};
+    // t400000004 was dropped because an earlier listing holds it: its ID stays.
+    const std::vector<std::string> kept = {"x100000001", "w200000002", "t400000004",
+                                           "b600000006", "r700000007", "z999999999"};
     EXPECT_EQ(stcAuctionIdTable.entries(), kept);
-    EXPECT_EQ(readFileBytes(auctionIdFile()), "x100000001\r\nw200000002\r\nb600000006\r\nr700000007\r\nz999999999\r\n");
+    EXPECT_EQ(readFileBytes(auctionIdFile()),
+              "x100000001\r\nw200000002\r\nt400000004\r\nb600000006\r\nr700000007\r\nz999999999\r\n");
     const execInfo_Ty& record = stcExecInfo[0];
     EXPECT_EQ(record.exitResultRow, 7);
     EXPECT_EQ(record.subTotalResult, 7);

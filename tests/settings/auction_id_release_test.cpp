@@ -32,16 +32,18 @@ protected:
 TEST_F(AuctionIdRelease, OnlyDroppedItemsGiveTheirIdsBack) {
     EXPECT_TRUE(releaseDroppedAuctionId(itemWith(7, "b2")));
     EXPECT_FALSE(releaseDroppedAuctionId(itemWith(std::nullopt, "c3")));  // a candidate or listed item
-    EXPECT_FALSE(releaseDroppedAuctionId(itemWith(19, "zz")));            // not in the table
+    EXPECT_FALSE(releaseDroppedAuctionId(itemWith(7, "zz")));             // not in the table
+    EXPECT_FALSE(releaseDroppedAuctionId(itemWith(19, "a1")));            // an earlier listing's ID stays
     EXPECT_FALSE(releaseDroppedAuctionId(itemWith(24, std::nullopt)));
     EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"a1", "c3", "d4"}));
     EXPECT_FALSE(stcAuctionIdTable.contains("b2"));
+    EXPECT_TRUE(stcAuctionIdTable.contains("a1"));
 }
 
 TEST_F(AuctionIdRelease, InitAuctionIdSavesTheTableWhenItChanged) {
     stcSearchResult = {itemWith(7, "d4"), itemWith(std::nullopt, "a1"), itemWith(19, "b2")};
     ASSERT_FALSE(initAuctionId().failed);
-    EXPECT_EQ(test::readFileBytes(auctionIdFile()), "a1\r\nc3\r\n");
+    EXPECT_EQ(test::readFileBytes(auctionIdFile()), "a1\r\nb2\r\nc3\r\n");
 }
 
 TEST_F(AuctionIdRelease, InitAuctionIdLeavesTheFileAloneWithoutDroppedIds) {

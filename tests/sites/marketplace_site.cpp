@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace torineo::test {
 
@@ -47,6 +49,8 @@ std::string formEncode(const std::string& text) {
     return encoded;
 }
 
+constexpr std::string_view BROWSER_COOKIE = "session-id";
+
 constexpr const char* PAGE_HEAD = R"(<!doctype html>
 <html lang="ja-jp"><head><meta charset="utf-8"><title>Amazon.co.jp</title>
 <script>window.ue_t0 = window.ue_t0 || +new Date(); var nav = {"sg-col-4-of-24": "not a block"};</script>
@@ -71,17 +75,35 @@ constexpr const char* PAGE_FOOT =
 
 MarketplaceSite::MarketplaceSite() {
     httplib::Server& routes = server_.routes();
-    routes.Get("/", [this](const httplib::Request&, httplib::Response& response) {
+    // A connection kept open by the program's HTTP client would hold up the site's end.
+    routes.set_keep_alive_max_count(1);
+    routes.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
+        if (browserOf(request) == 0) {
+            std::lock_guard lock(mutex_);
+            response.set_header("Set-Cookie",
+                                std::string(BROWSER_COOKIE) + "=" + std::to_string(++browsers_) + "; Path=/");
+        }
         response.set_content(homePage(), "text/html; charset=utf-8");
     });
     routes.Get("/s", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string keyword = request.get_param_value("k");
         const int page = request.has_param("page") ? std::stoi(request.get_param_value("page")) : 1;
+        {
+            std::lock_guard lock(mutex_);
+            visits_.push_back({browserOf(request), page});
+        }
         waitIfSlow(keyword);
         response.set_content(resultPage(keyword, page), "text/html; charset=utf-8");
     });
     routes.Get(R"(/images/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+        const bool download = browserOf(request) == 0;
         std::lock_guard lock(mutex_);
+        if (download) ++imageDownloads_[request.path];
+        if (int& failures = imageFailures_[request.path]; download && failures > 0) {
+            --failures;
+            response.status = 503;
+            return;
+        }
         const auto image = images_.find(request.path);
         if (image == images_.end()) {
             response.status = 404;
@@ -117,9 +139,36 @@ void MarketplaceSite::setImage(const std::string& path, std::string bytes, std::
     images_[path] = {std::move(bytes), std::move(contentType)};
 }
 
+void MarketplaceSite::failImage(const std::string& path, int times) {
+    std::lock_guard lock(mutex_);
+    imageFailures_[path] = times;
+}
+
+int MarketplaceSite::imageDownloads(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto found = imageDownloads_.find(path);
+    return found == imageDownloads_.end() ? 0 : found->second;
+}
+
 std::vector<std::string> MarketplaceSite::searchedKeywords() const {
     std::lock_guard lock(mutex_);
     return searched_;
+}
+
+std::vector<MarketplaceSite::PageVisit> MarketplaceSite::pageVisits() const {
+    std::lock_guard lock(mutex_);
+    return visits_;
+}
+
+int MarketplaceSite::browserOf(const httplib::Request& request) const {
+    const std::string cookies = request.get_header_value("Cookie");
+    const std::string name = std::string(BROWSER_COOKIE) + "=";
+    for (std::size_t at = cookies.find(name); at != std::string::npos; at = cookies.find(name, at + 1)) {
+        if (at == 0 || cookies[at - 1] == ' ' || cookies[at - 1] == ';') {
+            return std::atoi(cookies.c_str() + at + name.size());
+        }
+    }
+    return 0;
 }
 
 std::string MarketplaceSite::resultPath(const std::string& keyword, int page) {

@@ -1,8 +1,12 @@
 #pragma once
 // A simulated marketplace on 127.0.0.1: the home page with the search form,
-// keyword result pages reached through that form, the no-results page, slow
-// pages and the images the results show. Pages carry exactly the ids and
+// keyword result pages reached through that form (several pages linked by
+// "next" links, sponsored blocks, blocks without image), the no-results page,
+// slow pages and the images the results show. Pages carry exactly the ids and
 // classes the program reads, with ordinary page noise around them.
+//
+// The home page hands every new browser a cookie with a number of its own, so
+// that a test can tell which browser session asked for a result page.
 
 #include <chrono>
 #include <condition_variable>
@@ -50,9 +54,25 @@ public:
     void setSlowKeyword(const std::string& keyword, std::chrono::milliseconds delay);
     // Serves `bytes` at `path` (e.g. "/images/I/1.png").
     void setImage(const std::string& path, std::string bytes, std::string contentType = "image/png");
+    // Image requests from a client that is none of the site's browsers (it
+    // carries no cookie of the home page) are the program's own downloads;
+    // browsers fetch the images of the pages they show as well.
+    // The next `times` downloads of the image at `path` get "503 Service Unavailable".
+    void failImage(const std::string& path, int times);
+    // Downloads asked for an image path, served or not.
+    int imageDownloads(const std::string& path) const;
 
     // The keywords of the result pages asked for, as the addresses carried them, in order.
     std::vector<std::string> searchedKeywords() const;
+    // For each result page asked for, in order: the number of the browser that
+    // asked (browsers are numbered from 1 by their first visit to the home
+    // page; 0 for one that never came by it) and the page number.
+    struct PageVisit {
+        int browser = 0;
+        int page = 0;
+        bool operator==(const PageVisit&) const = default;
+    };
+    std::vector<PageVisit> pageVisits() const;
 
     // The address of a result page, relative to the site.
     static std::string resultPath(const std::string& keyword, int page);
@@ -63,6 +83,7 @@ private:
         std::string contentType;
     };
 
+    int browserOf(const httplib::Request& request) const;
     std::string homePage() const;
     std::string resultPage(const std::string& keyword, int page);
     std::string resultBlock(const MarketplaceResult& result, int index) const;
@@ -74,7 +95,11 @@ private:
     std::map<std::string, std::vector<std::vector<MarketplaceResult>>> results_;
     std::map<std::string, std::chrono::milliseconds> slowKeywords_;
     std::map<std::string, Image> images_;
+    std::map<std::string, int> imageFailures_;
+    std::map<std::string, int> imageDownloads_;
     std::vector<std::string> searched_;
+    std::vector<PageVisit> visits_;
+    int browsers_ = 0;
     LocalServer server_;
 };
 

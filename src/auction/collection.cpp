@@ -1,0 +1,154 @@
+#include "auction/collection.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "auction/collection_filters.h"
+#include "auction/page_fetch.h"
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/failure.h"
+#include "core/popups.h"
+#include "core/state.h"
+#include "core/ui.h"
+#include "runfiles/temp_files.h"
+#include "settings/table_files.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr std::string_view NO_RESULT_PAGE = "ヤフオク情報が取得出来ませんでした。";
+constexpr std::string_view NO_ENTRIES = "ヤフオク情報が存在しませんでした。";
+constexpr std::string_view RESULT_LIST_CLASS = "Products__list";
+constexpr std::string_view ENTRY_CLASS = "Product";
+constexpr int QUICK_MESSAGE_MILLISECONDS = 2000;
+constexpr std::size_t TERM_NUMBER_DIGITS = 3;
+
+enum class Ending { NextPage, Finished, Cancelled, Failed };
+
+// The term's number as the user sees it: its position from 1, three digits.
+std::string termNumber(std::size_t position) {
+    std::string number = std::to_string(position + 1);
+    if (number.size() < TERM_NUMBER_DIGITS) number.insert(0, TERM_NUMBER_DIGITS - number.size(), '0');
+    return number;
+}
+
+// Page codes by which the site says that the term has no further page, or
+// that it refuses more for a while: both end the term without failure.
+bool endsTheTerm(int code) { return code == YAHOO_ACCESS_LIMIT || (code >= YAHOO_NO_ITEM && code <= YAHOO_NO_PAGE); }
+
+class TermCollection {
+public:
+    explicit TermCollection(std::size_t position) : position_(position) {}
+    CollectionResult run();
+
+private:
+    Ending collectPages();
+    Ending collectPage(long long pageIndex);
+    Ending failWith(std::optional<std::string> message);
+    void dropCutShortPage();
+
+    std::size_t position_;
+    std::unique_ptr<ProgressWindow> window_;
+    // An error 91 to log once the window is closed, with its message or none.
+    bool errorSet_ = false;
+    std::optional<std::string> errorMessage_;
+    std::size_t pageStart_ = 0;  // row of the first item of the page in hand
+};
+
+CollectionResult TermCollection::run() {
+    Ending ending = Ending::Failed;
+    try {
+        ending = collectPages();
+    } catch (const std::system_error& error) {
+        logCaughtFailure(92, "OS error: " + std::string(error.what()));
+    } catch (...) {
+        logCaughtFailure(91, UNEXPECTED_ERROR);
+    }
+    if (window_) window_->close();
+    if (errorSet_) outputErrorLog(91, errorMessage_, std::nullopt);
+    if (ending == Ending::Failed) return {true, false};
+    const bool saveFailed = writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed;
+    return {saveFailed, ending == Ending::Cancelled};
+}
+
+Ending TermCollection::collectPages() {
+    const execInfo_Ty& record = stcExecInfo.at(position_);
+    for (long long page = record.exitYahooPage.value_or(0); page < record.endYahooPage.value_or(0); ++page) {
+        const Ending ending = collectPage(page);
+        if (ending != Ending::NextPage) return ending;
+    }
+    return Ending::Finished;
+}
+
+Ending TermCollection::collectPage(long long pageIndex) {
+    const std::string title =
+        "「" + termNumber(position_) + "」- ヤフオク情報(" + std::to_string(pageIndex + 1) + "ページ)の取得";
+    ui().showQuickMessage(std::string(SEARCH_TOOL), title + "開始", QUICK_MESSAGE_MILLISECONDS);
+
+    const YahooPageResult fetched = getYahooUrlInfo(stcGetInfo.at(position_), static_cast<int>(pageIndex));
+    if (!fetched.page) return endsTheTerm(fetched.code) ? Ending::Finished : failWith(std::string(NO_RESULT_PAGE));
+    const auto list = fetched.page->first(HtmlQuery("div").classNamed(std::string(RESULT_LIST_CLASS)));
+    if (!list) raiseFailure("the result page has no result list");
+    const std::vector<HtmlElement> entries = list->every(HtmlQuery("li").classNamed(std::string(ENTRY_CLASS)));
+    if (entries.empty()) return failWith(std::string(NO_ENTRIES));
+    std::size_t count = entries.size();
+    if (stcYahooStopNo > 0) count = std::min(count, static_cast<std::size_t>(stcYahooStopNo));
+    const int total = static_cast<int>(count);
+
+    ProgressBarResult bar = createProgressBar(title + "中", title, total);
+    if (bar.failed) return Ending::Failed;
+    window_ = std::move(bar.window);
+
+    execInfo_Ty& record = stcExecInfo.at(position_);
+    long long rows = record.allResultRow.value_or(0);
+    pageStart_ = stcSearchResult.size();
+    for (int step = 1; step <= total; ++step) {
+        if (cancelPopup(*window_)) {
+            dropCutShortPage();
+            return Ending::Cancelled;
+        }
+        showProgressStep(*window_, step, total);
+        YahooEntryResult entry = filterYahooEntry(entries[static_cast<std::size_t>(step - 1)]);
+        if (entry.failed) return failWith(std::nullopt);
+        stcSearchResult.push_back(std::move(entry.item));
+        ++rows;
+    }
+    window_->close();
+    window_.reset();
+    record.exitYahooPage = pageIndex + 1;
+    record.allResultRow = rows;
+    return writeTempYahooInfo(position_).failed ? Ending::Failed : Ending::NextPage;
+}
+
+Ending TermCollection::failWith(std::optional<std::string> message) {
+    errorSet_ = true;
+    errorMessage_ = std::move(message);
+    return Ending::Failed;
+}
+
+// A page cut short is read again from its start when the run resumes; the
+// auction IDs its items took would then drop them as already taken up, once
+// the table is saved. So its items leave, and give their IDs back.
+void TermCollection::dropCutShortPage() {
+    for (std::size_t row = pageStart_; row < stcSearchResult.size(); ++row) {
+        const searchResult_Ty& item = stcSearchResult[row];
+        // Only a candidate took its ID; a duplicate's ID was in the table before.
+        if (item.status || !item.yahooAuctionId) continue;
+        const auto& ids = stcAuctionIdTable.entries();
+        const auto found = std::find(ids.begin(), ids.end(), *item.yahooAuctionId);
+        if (found != ids.end()) stcAuctionIdTable.removeRow(static_cast<std::size_t>(found - ids.begin()));
+    }
+    stcSearchResult.erase(stcSearchResult.begin() + static_cast<std::ptrdiff_t>(pageStart_), stcSearchResult.end());
+}
+
+}  // namespace
+
+CollectionResult getYahooInfo(std::size_t startRowPos) { return TermCollection(startRowPos).run(); }
+
+}  // namespace torineo

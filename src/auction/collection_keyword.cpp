@@ -1,0 +1,16 @@
+#include "auction/collection_keyword.h"
+
+#include "auction/page_text.h"
+#include "auction/search_address.h"
+#include "core/state.h"
+
+namespace torineo {
+
+std::optional<std::string> createAmazonKeyword(const std::optional<std::string>& yahooName) {
+    if (!yahooName || yahooName->empty()) return std::nullopt;
+    std::string keyword = *yahooName;
+    for (const std::string& excluded : stcDesKeyword) keyword = replaceAll(keyword, excluded, "");
+    return linkKeyword(keyword, false);
+}
+
+}  // namespace torineo

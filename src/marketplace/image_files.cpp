@@ -1,0 +1,107 @@
+#include "marketplace/image_files.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/failure.h"
+#include "core/http.h"
+#include "core/paths.h"
+#include "core/state.h"
+#include "marketplace/pause.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr long HTTP_OK_FIRST = 200;
+constexpr long HTTP_OK_LAST = 299;
+
+long long retryCount() { return std::max<long long>(1, stcOption.networkErrRetryCount.value_or(1)); }
+
+void waitBeforeRetry() {
+    pauseFor(std::chrono::seconds(std::max<long long>(0, stcOption.networkErrRetryTime.value_or(0))));
+}
+
+// True when the file is gone (or never was).
+bool removeFile(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    return !error;
+}
+
+void fetchInto(const std::string& url, const std::filesystem::path& path) {
+    const HttpResponse response = httpClient().get(url);
+    if (response.status < HTTP_OK_FIRST || response.status > HTTP_OK_LAST) {
+        raiseFailure(url + " answered " + std::to_string(response.status));
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(response.body.data(), static_cast<std::streamsize>(response.body.size()));
+    out.close();
+    if (!out) raiseFailure("cannot write " + fromPath(path));
+}
+
+std::string readImageBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) raiseFailure("cannot open " + fromPath(path));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) raiseFailure("cannot read " + fromPath(path));
+    if (bytes.empty()) raiseFailure("empty image file " + fromPath(path));
+    return bytes;
+}
+
+}  // namespace
+
+std::filesystem::path removePicFile(std::string_view fileName) {
+    std::filesystem::create_directories(workPath(PIC_FOLDER));
+    const std::filesystem::path path = workPath(PIC_FOLDER, fileName);
+    if (!removeFile(path)) {
+        // Another program may still be reading it: give it a moment.
+        waitBeforeRetry();
+        removeFile(path);
+    }
+    return path;
+}
+
+DownloadResult downloadFile(const std::string& url, const std::filesystem::path& path) {
+    const long long tries = retryCount();
+    for (long long attempt = 1; attempt <= tries; ++attempt) {
+        try {
+            fetchInto(url, path);
+            return {false};
+        } catch (const std::exception&) {
+            if (attempt < tries) waitBeforeRetry();
+        }
+    }
+    return {true};
+}
+
+DownloadResult downloadPicFile(const std::optional<std::string>& url, std::string_view fileName) {
+    if (!url || url->empty()) return {true};
+    try {
+        return downloadFile(*url, removePicFile(fileName));
+    } catch (...) {
+        logCaughtFailure(91, std::string(OTHER_ERROR) + ":" + *url);
+        return {true};
+    }
+}
+
+std::optional<ColourImage> imread(std::string_view fileName) {
+    const std::filesystem::path path = workPath(PIC_FOLDER, fileName);
+    const long long tries = retryCount();
+    for (long long attempt = 1; attempt <= tries; ++attempt) {
+        try {
+            return ColourImage::decode(readImageBytes(path));
+        } catch (const std::exception&) {
+            waitBeforeRetry();
+            if (attempt == tries) logCaughtFailure(91, PIC_READ_ERROR);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace torineo

@@ -1,0 +1,108 @@
+#include "marketplace/matching.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/folders.h"
+#include "core/paths.h"
+#include "core/state.h"
+#include "core/ui.h"
+#include "listing/search_result_output.h"
+#include "marketplace/matching_item.h"
+#include "marketplace/pause.h"
+#include "runfiles/temp_files.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr int QUICK_MESSAGE_MILLISECONDS = 1000;
+constexpr std::string_view START_SUFFIX = "の取得開始";
+
+// "「001」- Amazon情報(3ページ)": the term number and the item number, from 1.
+std::string itemMessage(std::size_t startRowPos, std::size_t row) {
+    char term[16];
+    std::snprintf(term, sizeof(term), "%03zu", startRowPos + 1);
+    return "「" + std::string(term) + "」- Amazon情報(" + std::to_string(row + 1) + "ページ)";
+}
+
+// With amazonDriverCount = N above 1, a session serves at most N items in a row.
+bool sessionIsDue(long long& counter) {
+    const long long perSession = stcOption.amazonDriverCount;
+    if (perSession <= 0) return false;
+    ++counter;
+    return counter % perSession == 1;
+}
+
+void waitAfterFailedItem() {
+    pauseFor(std::chrono::seconds(std::max<long long>(0, stcOption.networkErrRetryTime.value_or(0))));
+}
+
+void removePictureFolder() {
+    try {
+        if (std::filesystem::exists(workPath(PIC_FOLDER))) deleteFolder(fromPath(workPath(PIC_FOLDER)));
+    } catch (...) {
+        // The images of the next stage replace whatever stays behind.
+        logCaughtFailure(91, OTHER_ERROR);
+    }
+}
+
+}  // namespace
+
+FinalProcessResult finalProcess(std::size_t searchRowPos, std::size_t resultRowPos) {
+    try {
+        if (outputSearchResult(searchRowPos, resultRowPos).failed) return {true};
+        return {writeTempAmazonInfo(searchRowPos, resultRowPos).failed};
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        return {true};
+    }
+}
+
+AmazonInfoResult getAmazonInfo(std::size_t startRowPos) {
+    AmazonInfoResult result;
+    MatchingSession session;
+    try {
+        const long long first = std::max<long long>(0, stcExecInfo.at(startRowPos).exitAmazonRow.value_or(0));
+        long long counter = 0;
+        for (std::size_t row = static_cast<std::size_t>(first); row < stcSearchResult.size(); ++row) {
+            const std::string message = itemMessage(startRowPos, row);
+            const std::string started = message + std::string(START_SUFFIX);
+            ui().showQuickMessage(started, started, QUICK_MESSAGE_MILLISECONDS);
+            if (sessionIsDue(counter) && session.open()) session.drop();
+            searchResult_Ty& item = stcSearchResult[row];
+            if (!item.status) {
+                try {
+                    result.cancelled = matchItem(item, session, message);
+                } catch (const DriverStartFailure&) {
+                    throw;
+                } catch (...) {
+                    // The item is given up, not the run: a fresh session serves the next one.
+                    setItemStatus(item, STATUS_NOT_COMPARED);
+                    session.drop();
+                    waitAfterFailedItem();
+                }
+            }
+            result.failed = finalProcess(startRowPos, row).failed;
+            if (result.failed || result.cancelled) break;
+        }
+    } catch (const DriverStartFailure&) {
+        session.drop();
+        logCaughtFailure(91, CHROME_DRIVER_STAGE_ERROR);
+        result.failed = true;
+    } catch (...) {
+        session.drop();
+        logCaughtFailure(91, UNEXPECTED_ERROR);
+        result.failed = true;
+    }
+    session.drop();
+    removePictureFolder();
+    return result;
+}
+
+}  // namespace torineo

@@ -1,0 +1,65 @@
+#include "runfiles/saved_rows.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "core/failure.h"
+#include "core/paths.h"
+#include "core/state.h"
+#include "core/text_codec.h"
+#include "runfiles/temp_rows.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) raiseFailure("cannot open " + fromPath(path) + " for reading");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) raiseFailure("cannot read " + fromPath(path));
+    return bytes.str();
+}
+
+}  // namespace
+
+std::vector<CsvRecord> savedRows(const std::filesystem::path& path) {
+    if (!std::filesystem::exists(path)) return {};
+    const std::string bytes = fileBytes(path);
+    const std::size_t start = bytes.starts_with(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.size() : 0;
+    std::vector<CsvRecord> rows = readCsvRecords(std::string_view(bytes).substr(start));
+    if (!rows.empty() && !rows.back().terminated) rows.pop_back();
+    const std::size_t end = rows.empty() ? 0 : rows.back().end;
+    // A save cut short may end inside a character; only the complete rows count.
+    if (!decodeUtf8(std::string_view(bytes).substr(start, end)))
+        raiseFailure(fromPath(path) + " holds bytes that are no UTF-8");
+    for (CsvRecord& row : rows) row.end += start;
+    return rows;
+}
+
+std::vector<std::string> candidateAuctionIds(const std::vector<CsvRecord>& rows) {
+    std::vector<std::string> ids;
+    for (const CsvRecord& row : rows) {
+        const searchResult_Ty item = parseTempYahooRow(row.fields).item;
+        if (!item.status && item.yahooAuctionId) ids.push_back(*item.yahooAuctionId);
+    }
+    return ids;
+}
+
+bool releaseAuctionIds(const std::vector<std::string>& ids) {
+    bool changed = false;
+    for (const std::string& id : ids) {
+        const auto& entries = stcAuctionIdTable.entries();
+        const auto found = std::find(entries.begin(), entries.end(), id);
+        if (found == entries.end()) continue;
+        stcAuctionIdTable.removeRow(static_cast<std::size_t>(found - entries.begin()));
+        changed = true;
+    }
+    return changed;
+}
+
+}  // namespace torineo

@@ -1,0 +1,102 @@
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/folders.h"
+#include "core/paths.h"
+#include "core/popups.h"
+#include "core/state.h"
+#include "listing/search_result_output.h"
+#include "runfiles/saved_rows.h"
+#include "runfiles/temp_files.h"
+#include "runfiles/temp_paths.h"
+#include "settings/table_files.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr std::size_t RESULT_STATUS_COLUMN = 0;
+constexpr std::size_t RESULT_AUCTION_ID_COLUMN = 20;
+
+void removeIfPresent(const std::filesystem::path& path) {
+    if (std::filesystem::exists(path)) std::filesystem::remove(path);
+}
+
+// The stamp of the run's listing files, when the run got as far as starting.
+std::optional<std::string> runStamp() {
+    if (stcExecInfo.empty() || !stcExecInfo.front().startDateTime || stcExecInfo.front().startDateTime->empty())
+        return std::nullopt;
+    return listingFileStamp();
+}
+
+// Auction IDs of the items that the search result file shows as listed.
+std::unordered_set<std::string> listedAuctionIds() {
+    std::unordered_set<std::string> ids;
+    const std::vector<CsvRecord> rows = savedRows(workPath(RESULTS_FOLDER, SEARCH_NAME));
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const auto& fields = rows[i].fields;
+        if (fields.size() <= RESULT_AUCTION_ID_COLUMN || !fields[RESULT_STATUS_COLUMN].empty()) continue;
+        if (!fields[RESULT_AUCTION_ID_COLUMN].empty()) ids.insert(fields[RESULT_AUCTION_ID_COLUMN]);
+    }
+    return ids;
+}
+
+// The table is to hold what it held before the abandoned run plus the IDs of
+// listings that stay: the run's other candidates are released. Those of its
+// finished terms were released by the output already; the term that was cut
+// off has its candidates in the auction file.
+void releaseAbandonedCandidates(bool listingsStay) {
+    std::vector<std::string> ids = candidateAuctionIds(savedRows(tempYahooPath()));
+    if (listingsStay) {
+        const std::unordered_set<std::string> listed = listedAuctionIds();
+        std::erase_if(ids, [&](const std::string& id) { return listed.contains(id); });
+    }
+    releaseAuctionIds(ids);
+}
+
+}  // namespace
+
+TempFileResult deleteTempFile(bool allDelete, bool execDelete) {
+    bool failed = false;
+    try {
+        if (allDelete) {
+            if (const auto stamp = runStamp()) {
+                removeIfPresent(workPath(PRICE_FOLDER, priceRuleFileName(*stamp)));
+                removeIfPresent(workPath(RESULTS_FOLDER, newListingFileName(*stamp)));
+            }
+        }
+        if (allDelete || execDelete) {
+            removeIfPresent(workPath(RESULTS_FOLDER, EXECRESULT_NAME));
+            removeIfPresent(workPath(RESULTS_FOLDER, SEARCH_NAME));
+        }
+        if (std::filesystem::exists(workPath(TEMP_FOLDER))) deleteFolder(fromPath(workPath(TEMP_FOLDER)));
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        failed = true;
+    }
+    stcSearchResult.clear();
+    return {failed};
+}
+
+InitTempInfoResult initTempInfo() {
+    try {
+        const bool listingsStay = std::any_of(stcExecInfo.begin(), stcExecInfo.end(), [](const execInfo_Ty& record) {
+            return record.advertOutputEnt.value_or(0) > 0;
+        });
+        releaseAbandonedCandidates(listingsStay);
+        if (writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed) return {true, false};
+        if (listingsStay) outputPopup(13);
+        if (deleteTempFile(!listingsStay, true).failed) return {true, false};
+        stcGetInfo.clear();
+        stcExecInfo.clear();
+        stcSearchResult.clear();
+        return {false, listingsStay};
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        return {true, false};
+    }
+}
+
+}  // namespace torineo

@@ -1,0 +1,56 @@
+#pragma once
+// The two intermediate files of the search term being run, in tempFolder:
+// the auction file receives the collected items page by page, the marketplace
+// file their match results batch by batch. Both are only ever appended to, so
+// a resumed run rebuilds the item list exactly as it stood at the last save.
+
+#include <cstddef>
+#include <string>
+
+namespace torineo {
+
+struct TempFileResult {
+    bool failed = false;
+};
+
+// Appends items exitYahooRow .. allResultRow-1 of the term at `startRowPos`
+// to the auction file, then advances exitYahooRow and saves the execution
+// records. Writes nothing (not even the records) when there is no new item.
+// Call after every result page, once exitYahooPage and allResultRow moved.
+TempFileResult writeTempYahooInfo(std::size_t startRowPos);
+
+// Called after every finished item (row `getRowPos` of stcSearchResult), right
+// after the result files were written for it. When the item closes a batch of
+// amazonTempFileNum items or is the term's last, appends items
+// exitAmazonRow .. getRowPos to the marketplace file, advances exitAmazonRow
+// and saves the execution records; otherwise writes nothing.
+TempFileResult writeTempAmazonInfo(std::size_t startRowPos, std::size_t getRowPos);
+
+struct ReadTempInfoResult {
+    bool failed = false;
+    bool termRestarted = false;
+};
+
+// Rebuilds stcSearchResult (and the seller cache) for resuming the term at
+// `startRowPos`, from as many rows of each file as its execution record counts
+// as saved; rows past those (a save cut short) are cut off the files.
+// Candidates read back take their auction IDs into the auction-ID table again.
+// When the auction file holds fewer items than the record counts, the term
+// cannot go on: it is set back to its first page instead (termRestarted), the
+// files are removed and the IDs of the candidates they held are released.
+ReadTempInfoResult readTempInfo(std::size_t startRowPos);
+
+// Removes tempFolder and empties the item list; with `execDelete` or
+// `allDelete` also the execution record file and the search result file, and
+// with `allDelete` the run's new-listing and price-rule files.
+TempFileResult deleteTempFile(bool allDelete = true, bool execDelete = false);
+
+struct InitTempInfoResult {
+    bool failed = false;
+    bool openResultsFolder = false;  // listing rows were kept: show them
+};
+
+// The clean-up after the user declined to resume an interrupted run.
+InitTempInfoResult initTempInfo();
+
+}  // namespace torineo

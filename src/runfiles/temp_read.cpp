@@ -1,0 +1,104 @@
+#include <algorithm>
+
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/exec_info.h"
+#include "core/failure.h"
+#include "core/folders.h"
+#include "core/paths.h"
+#include "core/state.h"
+#include "runfiles/saved_rows.h"
+#include "runfiles/temp_files.h"
+#include "runfiles/temp_paths.h"
+#include "runfiles/temp_rows.h"
+#include "settings/list_tables.h"
+#include "settings/table_files.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr std::string_view ITEM_LIST_NAME = "検索結果情報";
+
+// Rows past the ones the record counts belong to a save that never reached
+// the record; later saves must append right after the counted rows.
+void cutAfter(const std::filesystem::path& path, const std::vector<CsvRecord>& rows, std::size_t count) {
+    if (!std::filesystem::exists(path) || rows.size() < count) return;
+    const std::uintmax_t end = count == 0 ? 0 : rows[count - 1].end;
+    if (std::filesystem::file_size(path) > end) std::filesystem::resize_file(path, end);
+}
+
+sellerInfo_Ty sharedSeller(const TempSellerFields& fields) {
+    for (const sellerInfo_Ty& seller : stcSellerInfo) {
+        if (seller.yahooSellerName == fields.name) return seller;
+    }
+    sellerInfo_Ty seller{std::nullopt, fields.name, fields.profile.value_or(""), fields.ratingSum.value_or(0),
+                         fields.ratingGood.value_or(0.0)};
+    stcSellerInfo.push_back(seller);
+    return seller;
+}
+
+// Gives false when the table add failed (logged by it).
+bool readTempYahooInfo(const std::vector<CsvRecord>& rows, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        TempYahooItem read = parseTempYahooRow(rows[i].fields);
+        if (!read.seller.name.empty()) read.item.yahooSellerInfo = sharedSeller(read.seller);
+        stcSearchResult.push_back(read.item);
+        if (read.item.yahooAuctionId && !read.item.status &&
+            addDistListTable(read.item.yahooAuctionId, stcAuctionIdTable).failed)
+            return false;
+    }
+    return true;
+}
+
+// Gives false when the file has more rows than there are items (logged).
+bool readTempAmazonInfo(const std::vector<CsvRecord>& rows, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i >= stcSearchResult.size()) {
+            outputErrorLog(11, std::string(ITEM_LIST_NAME), std::nullopt);
+            return false;
+        }
+        applyTempAmazonRow(rows[i].fields, stcSearchResult[i]);
+    }
+    return true;
+}
+
+// The term's items are not all there: collect it again from its first page,
+// as if it had just started. Its output counts stay, they describe rows that
+// are in the result files.
+bool restartTerm(execInfo_Ty& record, const std::vector<CsvRecord>& auctionRows) {
+    if (releaseAuctionIds(candidateAuctionIds(auctionRows)) &&
+        writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed)
+        return false;
+    if (std::filesystem::exists(workPath(TEMP_FOLDER))) deleteFolder(fromPath(workPath(TEMP_FOLDER)));
+    stcSearchResult.clear();
+    record.exitYahooPage = record.startYahooPage.value_or(1) - 1;
+    record.allResultRow = 0;
+    record.exitYahooRow = 0;
+    record.exitAmazonRow = 0;
+    return !writeExecResult().failed;
+}
+
+}  // namespace
+
+ReadTempInfoResult readTempInfo(std::size_t startRowPos) {
+    try {
+        execInfo_Ty& record = stcExecInfo.at(startRowPos);
+        const auto collected = static_cast<std::size_t>(std::max(record.allResultRow.value_or(0), 0LL));
+        const auto matched = static_cast<std::size_t>(std::max(record.exitAmazonRow.value_or(0), 0LL));
+        const std::vector<CsvRecord> auctionRows = savedRows(tempYahooPath());
+        if (auctionRows.size() < collected || record.exitYahooRow.value_or(0) != record.allResultRow.value_or(0))
+            return {!restartTerm(record, auctionRows), true};
+        cutAfter(tempYahooPath(), auctionRows, collected);
+        if (!readTempYahooInfo(auctionRows, collected)) return {true, false};
+
+        const std::vector<CsvRecord> amazonRows = savedRows(tempAmazonPath());
+        cutAfter(tempAmazonPath(), amazonRows, matched);
+        return {!readTempAmazonInfo(amazonRows, std::min(matched, amazonRows.size())), false};
+    } catch (...) {
+        logCaughtFailure(91, UNEXPECTED_ERROR);
+        return {true, false};
+    }
+}
+
+}  // namespace torineo

@@ -1,0 +1,73 @@
+#include <fstream>
+
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/exec_info.h"
+#include "core/failure.h"
+#include "core/paths.h"
+#include "core/state.h"
+#include "runfiles/temp_files.h"
+#include "runfiles/temp_paths.h"
+#include "runfiles/temp_rows.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// Appends rows `from` to `to` - 1 of the item list; the mark goes in only when
+// the file starts out empty, so a file that grows over a resume keeps one.
+void appendRows(const std::filesystem::path& path, long long from, long long to,
+                std::string (*row)(const searchResult_Ty&)) {
+    std::filesystem::create_directories(workPath(TEMP_FOLDER));
+    const bool fresh = !std::filesystem::exists(path) || std::filesystem::file_size(path) == 0;
+    std::string bytes = fresh ? std::string(BYTE_ORDER_MARK) : std::string();
+    for (long long i = from; i < to; ++i) bytes += row(stcSearchResult.at(static_cast<std::size_t>(i)));
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out) raiseFailure("cannot open " + fromPath(path) + " for appending");
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) raiseFailure("cannot write " + fromPath(path));
+}
+
+// The same batches as the result files, so both files advance together.
+bool closesBatch(long long end, long long allResultRow) {
+    if (end >= allResultRow) return true;
+    const long long batchSize = stcOption.amazonTempFileNum.value();
+    if (batchSize < 1) raiseFailure("the batch size " + std::to_string(batchSize) + " is below 1");
+    return end % batchSize == 0;
+}
+
+}  // namespace
+
+TempFileResult writeTempYahooInfo(std::size_t startRowPos) {
+    try {
+        execInfo_Ty& record = stcExecInfo.at(startRowPos);
+        const long long saved = record.exitYahooRow.value_or(0);
+        const long long collected = record.allResultRow.value_or(0);
+        if (saved >= collected) return {false};
+        appendRows(tempYahooPath(), saved, collected, tempYahooRow);
+        record.exitYahooRow = collected;
+    } catch (...) {
+        logCaughtFailure(91, UNEXPECTED_ERROR);
+        return {true};
+    }
+    return {writeExecResult().failed};
+}
+
+TempFileResult writeTempAmazonInfo(std::size_t startRowPos, std::size_t getRowPos) {
+    try {
+        execInfo_Ty& record = stcExecInfo.at(startRowPos);
+        const long long end = static_cast<long long>(getRowPos) + 1;
+        if (!closesBatch(end, record.allResultRow.value_or(0))) return {false};
+        appendRows(tempAmazonPath(), record.exitAmazonRow.value_or(0), end, tempAmazonRow);
+        record.exitAmazonRow = end;
+    } catch (...) {
+        logCaughtFailure(91, UNEXPECTED_ERROR);
+        return {true};
+    }
+    return {writeExecResult().failed};
+}
+
+}  // namespace torineo

@@ -1,0 +1,110 @@
+#include "searchrun/search_run.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "auction/collection.h"
+#include "core/clock.h"
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/exec_info.h"
+#include "core/state.h"
+#include "marketplace/matching.h"
+#include "runfiles/temp_files.h"
+#include "settings/auction_id_release.h"
+#include "settings/table_files.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr int AUCTION_ID_TABLE_KIND = 1;
+
+void stampIfEmpty(std::optional<std::string>& time) {
+    if (!time || time->empty()) time = formatLocalTime(std::chrono::system_clock::now());
+}
+
+bool collectionIsOpen(const execInfo_Ty& record) {
+    const long long done = record.exitYahooPage.value_or(0);
+    return done == 0 || done < record.endYahooPage.value_or(0);
+}
+
+bool matchingIsOpen(const execInfo_Ty& record) {
+    const long long collected = record.allResultRow.value_or(0);
+    return collected == 0 || record.exitAmazonRow.value_or(0) < collected;
+}
+
+enum class TermEnd { Finished, Cancelled, Failed };
+
+// One term, from wherever its record says it stands.
+TermEnd runTerm(std::size_t position) {
+    stampIfEmpty(stcExecInfo.at(position).startDateTime);
+    if (writeExecResult().failed) {
+        outputErrorLog(91, std::string(UNEXPECTED_ERROR), outputTraceback());
+        return TermEnd::Failed;
+    }
+    if (collectionIsOpen(stcExecInfo.at(position))) {
+        const CollectionResult collected = getYahooInfo(position);
+        if (collected.failed) return TermEnd::Failed;
+        if (collected.cancelled) return TermEnd::Cancelled;
+    }
+    if (matchingIsOpen(stcExecInfo.at(position))) {
+        const AmazonInfoResult matched = getAmazonInfo(position);
+        if (matched.failed) return TermEnd::Failed;
+        if (matched.cancelled) return TermEnd::Cancelled;
+    }
+    stampIfEmpty(stcExecInfo.at(position).endDateTime);
+    return writeExecResult().failed ? TermEnd::Failed : TermEnd::Finished;
+}
+
+}  // namespace
+
+InitExecInfoResult initExecInfo() {
+    try {
+        std::vector<execInfo_Ty> records;
+        const long long startPage = stcOption.comdef.yahooStartPageNum.value();
+        const long long endPage = stcOption.comdef.yahooEndPageNum.value();
+        for (const std::string& term : stcGetInfo) {
+            records.push_back(execInfo_Ty{term, startPage, endPage, std::nullopt, std::nullopt, startPage - 1, 0, 0, 0,
+                                          0, 0, 0, 0, 0, 0});
+        }
+        stcExecInfo = std::move(records);
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        return {true};
+    }
+    if (readDistTable(AUCTION_ID_TABLE_KIND).failed) return {true};
+    return {deleteTempFile(false, true).failed};
+}
+
+SearchResultRunResult getSearchResult(std::size_t startRowPos) {
+    SearchResultRunResult result;
+    try {
+        for (std::size_t position = startRowPos; position < stcExecInfo.size(); ++position) {
+            const TermEnd end = runTerm(position);
+            if (end == TermEnd::Failed) {
+                result.failed = true;
+                break;
+            }
+            if (end == TermEnd::Cancelled) {
+                result.cancelled = true;
+                // The cut-off term's dropped items give their auctions back
+                // while the item list still holds them.
+                if (initAuctionId().failed) result.failed = true;
+                break;
+            }
+            const bool removed = !deleteTempFile(false, false).failed;
+            if (!removed && position + 1 == stcExecInfo.size()) result.failed = true;
+        }
+    } catch (const std::system_error& error) {
+        logCaughtFailure(92, "OS error: " + error.code().message());
+        result.failed = true;
+    } catch (...) {
+        logCaughtFailure(91, UNEXPECTED_ERROR);
+        result.failed = true;
+    }
+    stcSearchResult.clear();
+    return result;
+}
+
+}  // namespace torineo

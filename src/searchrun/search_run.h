@@ -1,0 +1,27 @@
+#pragma once
+// Preparing a run and running its terms through the auction and marketplace
+// stages, saving the execution records after every step.
+
+#include <cstddef>
+
+namespace torineo {
+
+struct InitExecInfoResult {
+    bool failed = false;
+};
+
+// One fresh record per search term; reloads the auction-ID table and removes
+// the previous run's record file, search result file and intermediate files.
+InitExecInfoResult initExecInfo();
+
+struct SearchResultRunResult {
+    bool failed = false;
+    bool cancelled = false;
+};
+
+// Runs the terms from record `startRowPos` to the last. After a cancel the
+// auction IDs of the cut-off term's dropped items are released. The item
+// list is empty on return.
+SearchResultRunResult getSearchResult(std::size_t startRowPos);
+
+}  // namespace torineo
