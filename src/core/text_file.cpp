@@ -17,15 +17,6 @@ namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) raiseFailure("cannot open " + fromPath(path) + " for reading");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) raiseFailure("cannot read " + fromPath(path));
-    return bytes.str();
-}
-
 std::optional<std::string> decodeText(const std::string& bytes) {
     if (auto text = decodeShiftJis(bytes)) return text;
     if (auto text = decodeCp932(bytes)) return text;
@@ -41,11 +32,20 @@ ReadFileResult openReadFile(const std::string& openFileName) {
         const std::filesystem::path path = toPath(openFileName);
         if (!std::filesystem::is_regular_file(path)) return {false, false, std::nullopt};
         waitUntilFileIsFree(path, fromPath(path.filename()));
-        return {false, true, decodeText(readBytes(path))};
+        return {false, true, decodeText(readWholeFile(path))};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         return {true, false, std::nullopt};
     }
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) raiseFailure("cannot open " + fromPath(path) + " for reading");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) raiseFailure("cannot read " + fromPath(path));
+    return bytes.str();
 }
 
 int checkOpenFile(const std::string& fullPathName) {

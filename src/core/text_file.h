@@ -19,6 +19,9 @@ struct ReadFileResult {
 // failure; an unreadable or undecodable one is logged with code 91.
 ReadFileResult openReadFile(const std::string& openFileName);
 
+// The bytes of a whole file. Throws when it cannot be read.
+std::string readWholeFile(const std::filesystem::path& path);
+
 enum OpenTest { FILE_MISSING = 0, FILE_LOCKED = 1, FILE_OPENABLE = 2 };
 
 // 0: no such regular file, 1: exists but cannot be opened, 2: can be opened.

@@ -1,35 +1,23 @@
 #include "runfiles/saved_rows.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "core/failure.h"
 #include "core/paths.h"
 #include "core/state.h"
 #include "core/text_codec.h"
+#include "core/text_file.h"
 #include "runfiles/temp_rows.h"
 
 namespace torineo {
 
 namespace {
-
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-
-std::string fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) raiseFailure("cannot open " + fromPath(path) + " for reading");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) raiseFailure("cannot read " + fromPath(path));
-    return bytes.str();
 }
-
-}  // namespace
 
 std::vector<CsvRecord> savedRows(const std::filesystem::path& path) {
     if (!std::filesystem::exists(path)) return {};
-    const std::string bytes = fileBytes(path);
+    const std::string bytes = readWholeFile(path);
     const std::size_t start = bytes.starts_with(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.size() : 0;
     std::vector<CsvRecord> rows = readCsvRecords(std::string_view(bytes).substr(start));
     if (!rows.empty() && !rows.back().terminated) rows.pop_back();
