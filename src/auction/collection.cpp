@@ -14,6 +14,7 @@
 #include "core/failure.h"
 #include "core/popups.h"
 #include "core/state.h"
+#include "core/term_number.h"
 #include "core/ui.h"
 #include "runfiles/temp_files.h"
 #include "settings/table_files.h"
@@ -27,16 +28,10 @@ constexpr std::string_view NO_ENTRIES = "ヤフオク情報が存在しません
 constexpr std::string_view RESULT_LIST_CLASS = "Products__list";
 constexpr std::string_view ENTRY_CLASS = "Product";
 constexpr int QUICK_MESSAGE_MILLISECONDS = 2000;
-constexpr std::size_t TERM_NUMBER_DIGITS = 3;
 
 enum class Ending { NextPage, Finished, Cancelled, Failed };
 
 // The term's number as the user sees it: its position from 1, three digits.
-std::string termNumber(std::size_t position) {
-    std::string number = std::to_string(position + 1);
-    if (number.size() < TERM_NUMBER_DIGITS) number.insert(0, TERM_NUMBER_DIGITS - number.size(), '0');
-    return number;
-}
 
 // Page codes by which the site says that the term has no further page, or
 // that it refuses more for a while: both end the term without failure.

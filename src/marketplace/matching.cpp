@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "core/folders.h"
 #include "core/paths.h"
 #include "core/state.h"
+#include "core/term_number.h"
 #include "core/ui.h"
 #include "listing/search_result_output.h"
 #include "marketplace/matching_item.h"
@@ -26,9 +26,7 @@ constexpr std::string_view START_SUFFIX = "の取得開始";
 
 // "「001」- Amazon情報(3ページ)": the term number and the item number, from 1.
 std::string itemMessage(std::size_t startRowPos, std::size_t row) {
-    char term[16];
-    std::snprintf(term, sizeof(term), "%03zu", startRowPos + 1);
-    return "「" + std::string(term) + "」- Amazon情報(" + std::to_string(row + 1) + "ページ)";
+    return "「" + termNumber(startRowPos) + "」- Amazon情報(" + std::to_string(row + 1) + "ページ)";
 }
 
 // With amazonDriverCount = N above 1, a session serves at most N items in a row.
