@@ -10,29 +10,14 @@
 #include "core/number_text.h"
 #include "core/text_codec.h"
 #include "listing/cp932_fields.h"
+#include "listing/item_fields.h"
 #include "listing/listing_headers.h"
 
 namespace torineo {
 
 namespace {
 
-constexpr std::size_t PICTURE_COLUMNS = 8;
 constexpr std::string_view LINE_END = "\r\n";
-
-std::optional<std::string> integerField(const std::optional<long long>& value) {
-    if (!value) return std::nullopt;
-    return std::to_string(*value);
-}
-
-std::optional<std::string> realField(const std::optional<double>& value) {
-    if (!value) return std::nullopt;
-    return realText(*value);
-}
-
-std::optional<std::string> conditionText(int condition) {
-    if (condition == -1) return std::nullopt;
-    return std::string(YAHOO_CONDITION.at(static_cast<std::size_t>(condition)));
-}
 
 std::size_t columnOf(std::string_view key) {
     const auto& columns = newListingColumns();
@@ -58,32 +43,7 @@ private:
 }  // namespace
 
 std::string searchResultRow(const searchResult_Ty& item) {
-    std::vector<std::optional<std::string>> fields;
-    fields.reserve(SEARCH_RESULT_COLUMNS);
-    fields.push_back(integerField(item.status));
-    fields.push_back(item.yahooName);
-    fields.push_back(item.yahooDesItem);
-    fields.push_back(item.yahooUrl);
-    fields.push_back(item.yahooPicUrl);
-    for (std::size_t i = 0; i < PICTURE_COLUMNS; ++i) {
-        fields.push_back(i < item.yahooSubPicUrl.size() ? std::optional(item.yahooSubPicUrl[i]) : std::nullopt);
-    }
-    fields.push_back(integerField(item.yahooCurPrice));
-    fields.push_back(integerField(item.yahooDecPrice));
-    fields.push_back(integerField(item.yahooPrice));
-    fields.push_back(item.yahooPostage);
-    fields.push_back(integerField(item.yahooBidEntry));
-    fields.push_back(item.yahooRemainingTime);
-    fields.push_back(item.yahooSender);
-    fields.push_back(item.yahooAuctionId);
-    fields.push_back(conditionText(item.yahooCondition));
-    fields.push_back(integerField(item.yahooDaysToShip));
-    const auto& seller = item.yahooSellerInfo;
-    fields.push_back(seller ? std::optional(seller->yahooSellerName) : std::nullopt);
-    fields.push_back(seller ? std::optional(seller->yahooProfile) : std::nullopt);
-    fields.push_back(seller ? std::optional(std::to_string(seller->yahooRatingSum)) : std::nullopt);
-    fields.push_back(seller ? std::optional(realText(seller->yahooRatingGood)) : std::nullopt);
-    fields.push_back(item.amazonKeyword);
+    std::vector<std::optional<std::string>> fields = auctionFields(item, ConditionForm::Text);
     fields.push_back(item.amazonName);
     fields.push_back(item.amazonUrl);
     fields.push_back(item.amazonPicUrl);
@@ -115,7 +75,7 @@ std::string newListingRow(const searchResult_Ty& item, const ListingPrices& pric
     row.set("quantity", QUANTITY);
     row.set("standard_price", std::to_string(prices.putupPrice));
     row.set("main_image_url", cp932SafeAddress(item.yahooPicUrl.value_or("")));
-    for (std::size_t i = 0; i < PICTURE_COLUMNS && i < item.yahooSubPicUrl.size(); ++i) {
+    for (std::size_t i = 0; i < SUB_PICTURE_COLUMNS && i < item.yahooSubPicUrl.size(); ++i) {
         row.set("other_image_url" + std::to_string(i + 1), cp932SafeAddress(item.yahooSubPicUrl[i]));
     }
     row.set("update_delete", UPDATE_DELETE);

@@ -2,12 +2,11 @@
 
 #include "core/csv_writer.h"
 #include "core/number_text.h"
+#include "listing/item_fields.h"
 
 namespace torineo {
 
 namespace {
-
-constexpr std::size_t SUB_PICTURE_COLUMNS = 8;
 
 enum YahooColumn : std::size_t {
     STATUS = 0,
@@ -33,16 +32,6 @@ enum YahooColumn : std::size_t {
     KEYWORD = 27,
     REMARK = 28,
 };
-
-std::optional<std::string> integerField(const std::optional<long long>& value) {
-    if (!value) return std::nullopt;
-    return std::to_string(*value);
-}
-
-std::optional<std::string> realField(const std::optional<double>& value) {
-    if (!value) return std::nullopt;
-    return realText(*value);
-}
 
 // An empty or missing column reads as absent.
 std::optional<std::string> textAt(const std::vector<std::string>& fields, std::size_t column) {
@@ -71,31 +60,7 @@ std::optional<int> codeAt(const std::vector<std::string>& fields, std::size_t co
 }  // namespace
 
 std::string tempYahooRow(const searchResult_Ty& item) {
-    std::vector<std::optional<std::string>> fields;
-    fields.push_back(integerField(item.status));
-    fields.push_back(item.yahooName);
-    fields.push_back(item.yahooDesItem);
-    fields.push_back(item.yahooUrl);
-    fields.push_back(item.yahooPicUrl);
-    for (std::size_t i = 0; i < SUB_PICTURE_COLUMNS; ++i) {
-        fields.push_back(i < item.yahooSubPicUrl.size() ? std::optional(item.yahooSubPicUrl[i]) : std::nullopt);
-    }
-    fields.push_back(integerField(item.yahooCurPrice));
-    fields.push_back(integerField(item.yahooDecPrice));
-    fields.push_back(integerField(item.yahooPrice));
-    fields.push_back(item.yahooPostage);
-    fields.push_back(integerField(item.yahooBidEntry));
-    fields.push_back(item.yahooRemainingTime);
-    fields.push_back(item.yahooSender);
-    fields.push_back(item.yahooAuctionId);
-    fields.push_back(std::to_string(item.yahooCondition));
-    fields.push_back(integerField(item.yahooDaysToShip));
-    const auto& seller = item.yahooSellerInfo;
-    fields.push_back(seller ? std::optional(seller->yahooSellerName) : std::nullopt);
-    fields.push_back(seller ? std::optional(seller->yahooProfile) : std::nullopt);
-    fields.push_back(seller ? std::optional(std::to_string(seller->yahooRatingSum)) : std::nullopt);
-    fields.push_back(seller ? std::optional(realText(seller->yahooRatingGood)) : std::nullopt);
-    fields.push_back(item.amazonKeyword);
+    std::vector<std::optional<std::string>> fields = auctionFields(item, ConditionForm::Index);
     fields.push_back(item.remark);
     return csvRow(fields);
 }
