@@ -62,6 +62,16 @@ std::optional<std::string> HtmlElement::attribute(std::string_view name) const {
     return takeXmlString(xmlNodeListGetString(document_.get(), found->children, 1));
 }
 
+std::optional<HtmlChild> HtmlElement::firstChild() const {
+    for (xmlNode* node = node_->children; node; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE) return HtmlChild(HtmlElement(document_, node));
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            return HtmlChild(takeXmlString(xmlNodeGetContent(node)));
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<HtmlElement> HtmlElement::first(const HtmlQuery& query) const {
     std::optional<HtmlElement> match;
     walkElements(node_, [&](xmlNode* node) {

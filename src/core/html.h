@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 struct _xmlDoc;
@@ -17,6 +18,8 @@ struct _xmlNode;
 namespace torineo {
 
 class HtmlElement;
+// A child node: an element, or a text with its entities decoded.
+using HtmlChild = std::variant<HtmlElement, std::string>;
 
 // What an element must match; every condition given must hold.
 class HtmlQuery {
@@ -58,6 +61,9 @@ public:
     // Every text inside the element, in document order, with entities decoded.
     std::string text() const;
     std::optional<std::string> attribute(std::string_view name) const;
+    // The first element or text directly inside the element (comments do not
+    // count); nullopt when it is empty.
+    std::optional<HtmlChild> firstChild() const;
 
     // Searches the descendants of the element.
     std::optional<HtmlElement> first(const HtmlQuery& query) const;

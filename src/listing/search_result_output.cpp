@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "core/text_codec.h"
 #include "core/text_file.h"
+#include "listing/batches.h"
 #include "listing/listing_headers.h"
 #include "listing/listing_rows.h"
 #include "listing/prices.h"
@@ -69,13 +70,6 @@ std::string headerLines(std::initializer_list<const std::string*> lines) {
     std::string text;
     for (const std::string* line : lines) text += *line + std::string(LINE_END);
     return text;
-}
-
-bool batchIsComplete(long long end, long long allResultRow) {
-    if (end >= allResultRow) return true;
-    const long long batchSize = stcOption.amazonTempFileNum.value();
-    if (batchSize < 1) raiseFailure("the batch size " + std::to_string(batchSize) + " is below 1");
-    return end % batchSize == 0;
 }
 
 struct Counters {
@@ -172,7 +166,7 @@ OutputSearchResultResult outputSearchResult(std::size_t startRowPos, std::size_t
     bool tableChanged = false;
     try {
         const long long end = static_cast<long long>(getRowPos) + 1;
-        if (!batchIsComplete(end, stcExecInfo.at(startRowPos).allResultRow.value_or(0))) return {false};
+        if (!closesBatch(end, stcExecInfo.at(startRowPos).allResultRow.value_or(0))) return {false};
         failed = writeBatch(startRowPos, end, tableChanged);
     } catch (const std::system_error& error) {
         logCaughtFailure(92, "OS error: " + std::string(error.what()));

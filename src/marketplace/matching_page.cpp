@@ -26,10 +26,23 @@ std::optional<HtmlElement> firstOfClasses(const HtmlElement& block, const char* 
     return std::nullopt;
 }
 
+// The text of an element's first child: the child's own text when it is an
+// element; "" when there is no child.
+std::string firstChildText(const HtmlElement& element) {
+    const std::optional<HtmlChild> child = element.firstChild();
+    if (!child) return "";
+    if (const auto* inner = std::get_if<HtmlElement>(&*child)) return inner->text();
+    return std::get<std::string>(*child);
+}
+
 // Only the first label counts: later ones belong to prices and delivery notes.
+// The word must be the label's first child as a text of its own.
 bool isSponsored(const HtmlElement& block) {
     const auto label = block.first(HtmlQuery("span").classNamed(std::string(SPONSOR_LABEL_CLASS)));
-    return label && label->text() == AMAZON_SPONSOR;
+    if (!label) return false;
+    const std::optional<HtmlChild> child = label->firstChild();
+    const auto* word = child ? std::get_if<std::string>(&*child) : nullptr;
+    return word && *word == AMAZON_SPONSOR;
 }
 
 ResultBlock readBlock(const HtmlElement& block) {
@@ -40,18 +53,19 @@ ResultBlock readBlock(const HtmlElement& block) {
         result.imageUrl = image->attribute("src");
     }
     if (const auto link = firstOfClasses(block, "a", RESULT_LINK_CLASSES)) result.link = link->attribute("href");
-    if (const auto title = firstOfClasses(block, "span", RESULT_TITLE_CLASSES)) result.title = title->text();
+    if (const auto title = firstOfClasses(block, "span", RESULT_TITLE_CLASSES)) result.title = firstChildText(*title);
     return result;
 }
 
-// The last pagination entry holds a link while there is a next page, and
-// plain text on the last page.
+// The last pagination entry starts with a link while there is a next page,
+// and with plain text on the last page.
 std::optional<std::string> nextLinkOf(const HtmlDocument& page) {
     const auto last = page.first(HtmlQuery("li").classNamed(std::string(NEXT_PAGE_CLASS)));
     if (!last) return std::nullopt;
-    const auto inner = last->first(HtmlQuery());
-    if (!inner || inner->tag() != "a") return std::nullopt;
-    return inner->attribute("href");
+    const std::optional<HtmlChild> child = last->firstChild();
+    const auto* link = child ? std::get_if<HtmlElement>(&*child) : nullptr;
+    if (!link) return std::nullopt;
+    return link->attribute("href");
 }
 
 }  // namespace

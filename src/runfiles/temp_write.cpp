@@ -6,6 +6,7 @@
 #include "core/failure.h"
 #include "core/paths.h"
 #include "core/state.h"
+#include "listing/batches.h"
 #include "runfiles/temp_files.h"
 #include "runfiles/temp_paths.h"
 #include "runfiles/temp_rows.h"
@@ -29,14 +30,6 @@ void appendRows(const std::filesystem::path& path, long long from, long long to,
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) raiseFailure("cannot write " + fromPath(path));
-}
-
-// The same batches as the result files, so both files advance together.
-bool closesBatch(long long end, long long allResultRow) {
-    if (end >= allResultRow) return true;
-    const long long batchSize = stcOption.amazonTempFileNum.value();
-    if (batchSize < 1) raiseFailure("the batch size " + std::to_string(batchSize) + " is below 1");
-    return end % batchSize == 0;
 }
 
 }  // namespace

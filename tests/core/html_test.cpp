@@ -100,6 +100,22 @@ TEST(HtmlDocumentTest, ElementsOutliveTheirDocument) {
     EXPECT_EQ(kept->text(), "ten");
 }
 
+// What an element starts with: the text before its first element, the first
+// element, or nothing; comments are skipped and entities decoded.
+TEST(HtmlDocumentTest, FirstChildIsAnElementOrAText) {
+    const HtmlDocument page = HtmlDocument::parse(
+        "<p id=t>a &amp; b<b>bold</b></p><p id=e><a href=/n>next</a> after</p>"
+        "<p id=c><!-- note --><i>it</i></p><p id=s> <a>spaced</a></p><p id=n></p>");
+    const auto childOf = [&](const char* id) { return page.first(HtmlQuery("p").id(id))->firstChild(); };
+
+    EXPECT_EQ(std::get<std::string>(*childOf("t")), "a & b");
+    EXPECT_EQ(std::get<HtmlElement>(*childOf("e")).attribute("href"), "/n");
+    EXPECT_EQ(std::get<HtmlElement>(*childOf("c")).tag(), "i");
+    // A blank before the element is a text child of its own.
+    EXPECT_EQ(std::get<std::string>(*childOf("s")), " ");
+    EXPECT_EQ(childOf("n"), std::nullopt);
+}
+
 TEST(HtmlDocumentTest, EmptyTextIsNoPage) { EXPECT_THROW(HtmlDocument::parse(""), std::exception); }
 
 std::string shiftJisBytes(const std::string& text) {

@@ -106,5 +106,27 @@ TEST(MarketplacePageLayout, OnlyTheFirstSecondaryLabelOfABlockTellsASponsor) {
                         {true, true, std::nullopt, std::nullopt, std::nullopt}});
 }
 
+// The sponsor word counts only as the label's first child text; the title is
+// the text of the title's first child; the next page needs a link as the
+// first child of the last pagination entry.
+TEST(MarketplacePageLayout, FirstChildRulesForSponsorTitleAndNextPage) {
+    const ResultPage page = readResultPage(HtmlDocument::parse(R"(<html><body>
+<div class="sg-col-4-of-24"><span class="a-color-secondary"><b>スポンサー</b></span>
+  <span class="a-size-base a-color-base a-text-normal">本体<b> 付属品</b></span></div>
+<div class="sg-col-4-of-24"><span class="a-color-secondary">スポンサー 広告</span>
+  <span class="a-size-medium a-color-base a-text-normal"><b>太字</b> の続き</span></div>
+<div class="sg-col-4-of-24"><span class="a-color-secondary">スポンサー<i>i</i></span></div>
+<ul><li class="a-last">次へ<a href="/s?page=2">→</a></li></ul>
+</body></html>)"));
+    expectBlocks(page, {{false, false, std::nullopt, std::nullopt, "本体"},
+                        {false, false, std::nullopt, std::nullopt, "太字"},
+                        {true, false, std::nullopt, std::nullopt, std::nullopt}});
+    EXPECT_EQ(page.nextLink, std::nullopt);
+
+    const ResultPage linked =
+        readResultPage(HtmlDocument::parse(R"(<ul><li class="a-last"><a href="/s?page=2">次へ</a></li></ul>)"));
+    EXPECT_EQ(linked.nextLink, "/s?page=2");
+}
+
 }  // namespace
 }  // namespace torineo
