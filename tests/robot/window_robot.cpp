@@ -1,0 +1,129 @@
+// A stand-in user for the built program. Loaded into it with LD_PRELOAD, it
+// watches the windows and answers them the way a user would, so that tests
+// can run the real executable from start to end:
+//   - the start window: "実行" with the tool already chosen;
+//   - the search tool's main window: each term of TORINEO_ROBOT_TERMS (one a
+//     line, given as a Japanese input method gives text) typed and "追加"
+//     pressed, then "抽出"; when there is nothing (more) to type, the window
+//     is closed;
+//   - message boxes: "はい" where there is one, else "OK". The text of every
+//     box answered is appended as one line to the file TORINEO_ROBOT_LOG.
+// Only the program's own windows are touched; the child processes it starts
+// (browser driver, browser) do not inherit the robot.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int LOOK_INTERVAL_MS = 50;
+
+class WindowRobot {
+public:
+    WindowRobot()
+        : terms_(QString::fromUtf8(qgetenv("TORINEO_ROBOT_TERMS")).split('\n', Qt::SkipEmptyParts)),
+          logPath_(QString::fromLocal8Bit(qgetenv("TORINEO_ROBOT_LOG"))) {}
+
+    // One action a look, and only on the window that is waiting for the user.
+    void look() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == handled_ || !modal->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) return answer(*box);
+        if (modal->objectName() == "searchToolWindow") return useSearchWindow(*modal);
+        if (auto* execute = modal->findChild<QPushButton*>("executeButton")) {
+            handled_ = modal;
+            press(*execute);
+        }
+    }
+
+private:
+    void answer(QMessageBox& box) {
+        handled_ = &box;
+        record(box.text());
+        QAbstractButton* button = box.button(QMessageBox::Yes);
+        if (button == nullptr) button = box.button(QMessageBox::Ok);
+        if (button != nullptr) press(*button);
+    }
+
+    void useSearchWindow(QWidget& window) {
+        auto* editBox = window.findChild<QPlainTextEdit*>("editBox");
+        if (nextTerm_ < terms_.size() && editBox != nullptr) {
+            if (!termTyped_) {
+                editBox->setFocus();
+                QInputMethodEvent typed;
+                typed.setCommitString(terms_[nextTerm_]);
+                QApplication::sendEvent(editBox, &typed);
+                termTyped_ = true;
+            } else {
+                termTyped_ = false;
+                ++nextTerm_;
+                pressNamed(window, "addButton");
+            }
+            return;
+        }
+        if (!terms_.isEmpty() && !extracted_) {
+            extracted_ = true;
+            pressNamed(window, "extractButton");
+            return;
+        }
+        handled_ = &window;
+        QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+    }
+
+    static void pressNamed(QWidget& window, const char* name) {
+        if (auto* button = window.findChild<QAbstractButton*>(name)) press(*button);
+    }
+
+    // Pressed from the event queue, so that whatever the press starts does
+    // not run inside this look.
+    static void press(QAbstractButton& button) {
+        QMetaObject::invokeMethod(&button, &QAbstractButton::click, Qt::QueuedConnection);
+    }
+
+    void record(QString text) const {
+        if (logPath_.isEmpty()) return;
+        QFile log(logPath_);
+        if (!log.open(QIODevice::Append)) return;
+        log.write(text.replace('\n', ' ').toUtf8() + '\n');
+    }
+
+    QStringList terms_;
+    QString logPath_;
+    qsizetype nextTerm_ = 0;
+    bool termTyped_ = false;
+    bool extracted_ = false;
+    QPointer<QWidget> handled_;  // answered already, still closing
+};
+
+void startRobot() {
+    // Posted: the application is still being made when this runs. The timer
+    // belongs to the application and takes the robot with it.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            auto* timer = new QTimer(QCoreApplication::instance());
+            QObject::connect(timer, &QTimer::timeout, [robot = std::make_shared<WindowRobot>()] { robot->look(); });
+            timer->start(LOOK_INTERVAL_MS);
+        },
+        Qt::QueuedConnection);
+}
+
+// Runs as the library is loaded, before the program's main().
+[[maybe_unused]] const bool childrenGoWithoutRobot = [] {
+    ::unsetenv("LD_PRELOAD");
+    return true;
+}();
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startRobot)
