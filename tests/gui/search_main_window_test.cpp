@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <deque>
 #include <filesystem>
 
 #include "core/constants.h"
@@ -23,12 +22,22 @@
 #include "searchui/search_tool_window.h"
 #include "support/logged_messages.h"
 #include "support/qt_test_app.h"
+#include "support/qt_user_script.h"
 #include "support/work_dir.h"
 
 namespace torineo {
 namespace {
 
+using test::check;
+using test::child;
+using test::click;
 using test::clickBoxButton;
+using test::commitText;
+using test::confirm;
+using test::rowCentre;
+using test::selectRowAndDelete;
+using test::typeTerm;
+using test::UserScript;
 
 SearchMainWindowState sampleState() {
     SearchMainWindowState state;
@@ -52,23 +61,7 @@ SearchMainWindowState sampleState() {
     return state;
 }
 
-template <typename Widget>
-Widget& child(const QWidget& window, const char* name) {
-    auto* found = window.findChild<Widget*>(name);
-    if (found == nullptr) throw std::runtime_error(std::string("no widget ") + name);
-    return *found;
-}
-
-// Text as a Japanese input method hands it over.
-void commitText(QWidget& widget, const QString& text) {
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(&widget, &event);
-}
-
 QColor colourAt(QWidget& widget, QPoint where) { return widget.grab().toImage().pixelColor(where); }
-
-QPoint rowCentre(QTableWidget& table, int row) { return table.visualRect(table.model()->index(row, 0)).center(); }
 
 QString labelText(const QWidget& window, const QString& name) {
     auto* label = window.findChild<QLabel*>(name);
@@ -255,75 +248,6 @@ TEST_F(SearchMainWindowTest, EachCommandIsReportedAsItself) {
     EXPECT_FALSE(window.isVisible());
     // Once closed, the window reports the close box at once.
     EXPECT_EQ(handle.waitForEvent().command, SearchMainCommand::Closed);
-}
-
-// Plays the user's part while the engine runs the window: each step waits
-// until its window is the one waiting (the main window for a command, a
-// message box for an answer). With the steps used up, the close box ends
-// the window, so a test never hangs.
-class UserScript {
-public:
-    struct Step {
-        bool onMessageBox;
-        std::function<void(QWidget&)> act;
-    };
-
-    explicit UserScript(std::vector<Step> steps) : steps_(steps.begin(), steps.end()) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-        timer_.start(0);
-    }
-
-    bool finished() const { return steps_.empty(); }
-    QStringList messages;  // texts of the message boxes the steps answered
-
-private:
-    void tick() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) return;
-        auto* window = qobject_cast<SearchToolWindow*>(modal);
-        if (steps_.empty()) {
-            if (window != nullptr && window->waitingForCommand()) window->close();
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        const bool ready =
-            steps_.front().onMessageBox ? box != nullptr : window != nullptr && window->waitingForCommand();
-        if (!ready) return;
-        const Step step = steps_.front();
-        steps_.pop_front();
-        if (box != nullptr) messages << box->text();
-        step.act(*modal);
-    }
-
-    std::deque<Step> steps_;
-    QTimer timer_;
-};
-
-UserScript::Step click(const char* button) {
-    return {false,
-            [button](QWidget& window) { QTest::mouseClick(&child<QPushButton>(window, button), Qt::LeftButton); }};
-}
-
-UserScript::Step typeTerm(const QString& term) {
-    return {false, [term](QWidget& window) {
-                auto& editBox = child<QPlainTextEdit>(window, "editBox");
-                commitText(editBox, term);
-                QTest::mouseClick(&child<QPushButton>(window, "addButton"), Qt::LeftButton);
-            }};
-}
-
-UserScript::Step selectRowAndDelete(int row) {
-    return {false, [row](QWidget& window) {
-                auto& table = child<QTableWidget>(window, "termTable");
-                QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowCentre(table, row));
-                QTest::mouseClick(&child<QPushButton>(window, "deleteButton"), Qt::LeftButton);
-            }};
-}
-
-UserScript::Step check(std::function<void(QWidget&)> look) { return {false, std::move(look)}; }
-
-UserScript::Step confirm() {
-    return {true, [](QWidget& box) { clickBoxButton(dynamic_cast<QDialog&>(box), QMessageBox::Ok); }};
 }
 
 class SearchToolFramTest : public ::testing::Test {
