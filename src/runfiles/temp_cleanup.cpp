@@ -44,16 +44,18 @@ std::unordered_set<std::string> listedAuctionIds() {
 }
 
 // The table is to hold what it held before the abandoned run plus the IDs of
-// listings that stay: the run's other candidates are released. Those of its
-// finished terms were released by the output already; the term that was cut
-// off has its candidates in the auction file.
-void releaseAbandonedCandidates(bool listingsStay) {
+// listings that stay: the run's other candidates are released and the table
+// saved. Those of its finished terms were released by the output already; the
+// term that was cut off has its candidates in the auction file.
+bool releaseAbandonedCandidates(bool listingsStay) {
     std::vector<std::string> ids = candidateAuctionIds(savedRows(tempYahooPath()));
+    if (ids.empty()) return true;
     if (listingsStay) {
         const std::unordered_set<std::string> listed = listedAuctionIds();
         std::erase_if(ids, [&](const std::string& id) { return listed.contains(id); });
     }
     releaseAuctionIds(ids);
+    return !writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed;
 }
 
 }  // namespace
@@ -80,13 +82,21 @@ TempFileResult deleteTempFile(bool allDelete, bool execDelete) {
     return {failed};
 }
 
+TempFileResult releaseUnlistedCandidates() {
+    try {
+        return {!releaseAbandonedCandidates(true)};
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        return {true};
+    }
+}
+
 InitTempInfoResult initTempInfo() {
     try {
         const bool listingsStay = std::any_of(stcExecInfo.begin(), stcExecInfo.end(), [](const execInfo_Ty& record) {
             return record.advertOutputEnt.value_or(0) > 0;
         });
-        releaseAbandonedCandidates(listingsStay);
-        if (writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed) return {true, false};
+        if (!releaseAbandonedCandidates(listingsStay)) return {true, false};
         if (listingsStay) outputPopup(13);
         if (deleteTempFile(!listingsStay, true).failed) return {true, false};
         stcGetInfo.clear();

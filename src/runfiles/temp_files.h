@@ -45,6 +45,11 @@ ReadTempInfoResult readTempInfo(std::size_t startRowPos);
 // with `allDelete` the run's new-listing and price-rule files.
 TempFileResult deleteTempFile(bool allDelete = true, bool execDelete = false);
 
+// For a new run started over a cancelled one, whose listing files stay: the
+// candidates of its cut-off term that no listing holds give their auction IDs
+// back, and the table is saved. Nothing happens without an auction file.
+TempFileResult releaseUnlistedCandidates();
+
 struct InitTempInfoResult {
     bool failed = false;
     bool openResultsFolder = false;  // listing rows were kept: show them

@@ -74,6 +74,8 @@ InitExecInfoResult initExecInfo() {
         return {true};
     }
     if (readDistTable(AUCTION_ID_TABLE_KIND).failed) return {true};
+    // Auctions that a cancelled run took up but never listed are free again.
+    if (releaseUnlistedCandidates().failed) return {true};
     return {deleteTempFile(false, true).failed};
 }
 

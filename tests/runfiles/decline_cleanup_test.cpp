@@ -3,23 +3,22 @@
 
 #include <set>
 
-#include "core/csv_writer.h"
 #include "core/state.h"
-#include "listing/listing_headers.h"
-#include "listing/listing_rows.h"
 #include "runfiles/temp_files.h"
-#include "runfiles/temp_rows.h"
 #include "support/logged_messages.h"
+#include "support/run_files.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
 
 namespace torineo {
 namespace {
 
+using test::itemOf;
 using test::readFileBytes;
+using test::writeAuctionTemp;
 using test::writeFileBytes;
+using test::writeSearchResult;
 
-constexpr std::string_view BOM = "\xEF\xBB\xBF";
 const std::string RECORD = "resultsFolder/実行結果.csv";
 const std::string SEARCH_RESULT = "resultsFolder/検索結果.csv";
 const std::string NEW_LISTING = "resultsFolder/Amazon新規_20240506070809.txt";
@@ -34,30 +33,6 @@ std::set<std::string> presentOf(const std::vector<std::string>& names) {
         if (std::filesystem::exists(pathOf(name))) present.insert(name);
     }
     return present;
-}
-
-searchResult_Ty itemOf(const std::string& id, std::optional<int> status) {
-    searchResult_Ty item;
-    item.status = status;
-    item.yahooUrl = "https://auction.test/jp/auction/" + id;
-    item.yahooAuctionId = id;
-    item.yahooCondition = 0;
-    return item;
-}
-
-void writeSearchResult(const std::vector<searchResult_Ty>& items) {
-    const auto& headers = searchResultHeaders();
-    std::string bytes(BOM);
-    bytes += csvRow({headers.begin(), headers.end()});
-    for (const auto& item : items) bytes += searchResultRow(item);
-    writeFileBytes(pathOf(SEARCH_RESULT), bytes);
-}
-
-void writeAuctionTemp(const std::vector<searchResult_Ty>& items) {
-    std::filesystem::create_directories("tempFolder");
-    std::string bytes(BOM);
-    for (const auto& item : items) bytes += tempYahooRow(item);
-    writeFileBytes(pathOf(AUCTION_TEMP), bytes);
 }
 
 class RunFiles : public ::testing::Test {
