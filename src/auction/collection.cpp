@@ -31,8 +31,6 @@ constexpr int QUICK_MESSAGE_MILLISECONDS = 2000;
 
 enum class Ending { NextPage, Finished, Cancelled, Failed };
 
-// The term's number as the user sees it: its position from 1, three digits.
-
 // Page codes by which the site says that the term has no further page, or
 // that it refuses more for a while: both end the term without failure.
 bool endsTheTerm(int code) { return code == YAHOO_ACCESS_LIMIT || (code >= YAHOO_NO_ITEM && code <= YAHOO_NO_PAGE); }
@@ -47,6 +45,7 @@ private:
     Ending collectPage(long long pageIndex);
     Ending failWith(std::optional<std::string> message);
     void dropCutShortPage();
+    void closeWindow();
 
     std::size_t position_;
     std::unique_ptr<ProgressWindow> window_;
@@ -61,15 +60,23 @@ CollectionResult TermCollection::run() {
     try {
         ending = collectPages();
     } catch (const std::system_error& error) {
-        logCaughtFailure(92, "OS error: " + std::string(error.what()));
+        closeWindow();
+        logCaughtFailure(92, osErrorMessage(error));
     } catch (...) {
+        closeWindow();
         logCaughtFailure(91, UNEXPECTED_ERROR);
     }
-    if (window_) window_->close();
+    closeWindow();
     if (errorSet_) outputErrorLog(91, errorMessage_, std::nullopt);
     if (ending == Ending::Failed) return {true, false};
     const bool saveFailed = writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed;
     return {saveFailed, ending == Ending::Cancelled};
+}
+
+void TermCollection::closeWindow() {
+    if (!window_) return;
+    window_->close();
+    window_.reset();
 }
 
 Ending TermCollection::collectPages() {
@@ -114,8 +121,7 @@ Ending TermCollection::collectPage(long long pageIndex) {
         stcSearchResult.push_back(std::move(entry.item));
         ++rows;
     }
-    window_->close();
-    window_.reset();
+    closeWindow();
     record.exitYahooPage = pageIndex + 1;
     record.allResultRow = rows;
     return writeTempYahooInfo(position_).failed ? Ending::Failed : Ending::NextPage;

@@ -157,4 +157,6 @@ void logCaughtFailure(int errorCode, std::string_view message, std::source_locat
     outputErrorLog(errorCode, std::string(message), outputTraceback(caughtAt));
 }
 
+std::string osErrorMessage(const std::system_error& error) { return "OS error: " + std::string(error.what()); }
+
 }  // namespace torineo

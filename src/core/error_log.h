@@ -5,6 +5,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace torineo {
@@ -31,5 +32,9 @@ std::string outputErrorMsg(int errorCode);
 // For use inside a catch block: logs the failure being handled with its trace.
 void logCaughtFailure(int errorCode, std::string_view message,
                       std::source_location caughtAt = std::source_location::current());
+
+// The message of an operating-system failure: "OS error: " and the system's
+// description, with the operation and path where the failure names them.
+std::string osErrorMessage(const std::system_error& error);
 
 }  // namespace torineo

@@ -169,7 +169,7 @@ OutputSearchResultResult outputSearchResult(std::size_t startRowPos, std::size_t
         if (!closesBatch(end, stcExecInfo.at(startRowPos).allResultRow.value_or(0))) return {false};
         failed = writeBatch(startRowPos, end, tableChanged);
     } catch (const std::system_error& error) {
-        logCaughtFailure(92, "OS error: " + std::string(error.what()));
+        logCaughtFailure(92, osErrorMessage(error));
         failed = true;
     } catch (...) {
         logCaughtFailure(91, UNEXPECTED_ERROR);

@@ -44,19 +44,21 @@ std::unordered_set<std::string> listedAuctionIds() {
 }
 
 // The table is to hold what it held before the abandoned run plus the IDs of
-// listings that stay: the run's other candidates are released and the table
-// saved. Those of its finished terms were released by the output already; the
-// term that was cut off has its candidates in the auction file.
+// listings that stay: the run's other candidates are released. Those of its
+// finished terms were released by the output already; the term that was cut
+// off has its candidates in the auction file. False when there was none.
 bool releaseAbandonedCandidates(bool listingsStay) {
     std::vector<std::string> ids = candidateAuctionIds(savedRows(tempYahooPath()));
-    if (ids.empty()) return true;
+    if (ids.empty()) return false;
     if (listingsStay) {
         const std::unordered_set<std::string> listed = listedAuctionIds();
         std::erase_if(ids, [&](const std::string& id) { return listed.contains(id); });
     }
     releaseAuctionIds(ids);
-    return !writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed;
+    return true;
 }
+
+bool saveAuctionIdTable() { return !writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed; }
 
 }  // namespace
 
@@ -84,7 +86,8 @@ TempFileResult deleteTempFile(bool allDelete, bool execDelete) {
 
 TempFileResult releaseUnlistedCandidates() {
     try {
-        return {!releaseAbandonedCandidates(true)};
+        if (!releaseAbandonedCandidates(true)) return {false};
+        return {!saveAuctionIdTable()};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         return {true};
@@ -96,7 +99,8 @@ InitTempInfoResult initTempInfo() {
         const bool listingsStay = std::any_of(stcExecInfo.begin(), stcExecInfo.end(), [](const execInfo_Ty& record) {
             return record.advertOutputEnt.value_or(0) > 0;
         });
-        if (!releaseAbandonedCandidates(listingsStay)) return {true, false};
+        releaseAbandonedCandidates(listingsStay);
+        if (!saveAuctionIdTable()) return {true, false};
         if (listingsStay) outputPopup(13);
         if (deleteTempFile(!listingsStay, true).failed) return {true, false};
         stcGetInfo.clear();

@@ -99,7 +99,7 @@ SearchResultRunResult getSearchResult(std::size_t startRowPos) {
             if (!removed && position + 1 == stcExecInfo.size()) result.failed = true;
         }
     } catch (const std::system_error& error) {
-        logCaughtFailure(92, "OS error: " + error.code().message());
+        logCaughtFailure(92, osErrorMessage(error));
         result.failed = true;
     } catch (...) {
         logCaughtFailure(91, UNEXPECTED_ERROR);

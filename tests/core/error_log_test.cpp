@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <regex>
 
 #include "core/failure.h"
@@ -143,6 +145,15 @@ TEST(Location, NamesTheCallingOperationAndLine) {
     const int line = __LINE__ + 1;
     const std::string location = getLocation();
     EXPECT_EQ(location, "関数:TestBody, 行番号:" + std::to_string(line));
+}
+
+TEST(OsErrorMessage, GivesTheSystemsDescriptionAndThePath) {
+    const std::filesystem::filesystem_error error("cannot create directory", std::filesystem::path("/no/such"),
+                                                  std::make_error_code(std::errc::no_such_file_or_directory));
+    const std::string message = osErrorMessage(error);
+    EXPECT_TRUE(message.starts_with("OS error: ")) << message;
+    EXPECT_NE(message.find(std::generic_category().message(ENOENT)), std::string::npos) << message;
+    EXPECT_NE(message.find("/no/such"), std::string::npos) << message;
 }
 
 TEST(ReasonTexts, CodesOneToThirtyFourAndOthers) {
