@@ -70,8 +70,8 @@ TEST_F(RunPreparation, RecordsOneFreshRecordPerTermAndRemovesTheLastRunsFiles) {
 // unlisted candidates must not count as listed in the new run.
 TEST_F(RunPreparation, ANewRunOverACancelledOneFreesItsUnlistedCandidates) {
     test::writeSearchResult({itemOf("C1", std::nullopt)});
-    test::writeAuctionTemp({itemOf("C1", std::nullopt), itemOf("B0", 19), itemOf("C2", std::nullopt),
-                            itemOf("C3", std::nullopt)});
+    test::writeAuctionTemp(
+        {itemOf("C1", std::nullopt), itemOf("B0", 19), itemOf("C2", std::nullopt), itemOf("C3", std::nullopt)});
 
     ASSERT_FALSE(initExecInfo().failed);
 

@@ -54,7 +54,7 @@ SampleRunSites::SampleRunSites() {
     marketplace.setResults("ノートパソコン 一", {{{.title = "同じ", .link = "/dp/B0SAME0001", .imagePath = copy}}});
     marketplace.setResults("ノートパソコン 二", {{{.title = "別物", .link = "/dp/B0OTHER001", .imagePath = other}}});
     marketplace.setResults("ノートパソコン 三", {{{.title = "別物", .link = "/dp/B0OTHER002", .imagePath = other},
-                                                 {.title = "別物2", .link = "/dp/B0OTHER003", .imagePath = other}}});
+                                                  {.title = "別物2", .link = "/dp/B0OTHER003", .imagePath = other}}});
 }
 
 std::string SampleRunSites::sitesIni() const {
@@ -66,7 +66,8 @@ void prepareSampleRunFolder(const fs::path& folder, const SampleRunSites& sites)
     fs::create_directories(folder / "driver");
     fs::copy(fs::path(TORINEO_FIXTURES) / "../../defaults/defFolder", folder / "defFolder");
     fs::create_symlink("/usr/bin/chromedriver", folder / "driver/chromedriver");
-    for (const char* table : {"ブラックリスト1.txt", "ブラックリスト2.txt", "ブラックリスト3.txt", "除外キーワード.txt"}) {
+    for (const char* table :
+         {"ブラックリスト1.txt", "ブラックリスト2.txt", "ブラックリスト3.txt", "除外キーワード.txt"}) {
         writeFileBytes(folder / "defFolder" / fs::u8path(table), "");
     }
     writeFileBytes(folder / fs::u8path("defFolder/オークションID.txt"), "k2\r\n");
