@@ -126,6 +126,12 @@ TEST_F(SearchRunThroughTheWindow, TypedTermsAndConditionsGiveTheListingFiles) {
     const std::vector<std::string> listed{"ANY_y2", "ANY_y3", "ANY_k1"};
     EXPECT_EQ(skusIn(output.newListing), listed);
     EXPECT_EQ(skusIn(output.priceRule), listed);
+    // Each item at 1,000 yen with the shipped price table and stoppers.
+    std::string priceRows;
+    for (const std::string& sku : listed) {
+        priceRows += sku + "\t1800\t2400\tJP\tJPY\tCARTBOX\tSTART\t\r\n";
+    }
+    EXPECT_TRUE(output.priceRule.ends_with(priceRows)) << output.priceRule;
     EXPECT_EQ(output.auctionIds, "k2\r\ny2\r\ny3\r\nk1\r\n");
     EXPECT_FALSE(fs::exists("tempFolder"));
     EXPECT_FALSE(fs::exists("picFolder"));
