@@ -43,15 +43,7 @@ protected:
 
     // Options and tables under which the site's default item is a candidate.
     static void useDefaults() {
-        stcOption.daysToShip = {2, 4, 8};
-        comdef_Ty& conditions = stcOption.comdef;
-        conditions.yahooMinPrice = 100;
-        conditions.yahooRatingSum = 10;
-        conditions.yahooRatingGood = 95.0;
-        conditions.yahooBoundary = 50.0;
-        conditions.yahooBidFilter = "すべて";
-        conditions.yahooPromptFilter = "すべて";
-        conditions.yahooRemainingTime = 5;
+        test::useOptionsPassingTheDefaultItem();
         stcBlackList1 = {"ジャンク"};
         stcBlackList2 = {"悪い業者"};
         stcDesKeyword.clear();

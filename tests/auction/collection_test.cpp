@@ -67,15 +67,7 @@ protected:
     // Options under which the site's default items are candidates, two entries
     // taken from each page, and the program pointed at the site.
     void prepare() {
-        stcOption.daysToShip = {2, 4, 8};
-        comdef_Ty& conditions = stcOption.comdef;
-        conditions.yahooMinPrice = 100;
-        conditions.yahooRatingSum = 10;
-        conditions.yahooRatingGood = 95.0;
-        conditions.yahooBoundary = 50.0;
-        conditions.yahooBidFilter = "すべて";
-        conditions.yahooPromptFilter = "すべて";
-        conditions.yahooRemainingTime = 5;
+        test::useOptionsPassingTheDefaultItem();
         stcYahooStopNo = 2;
         site.pointSiteAddressesHere();
         ASSERT_FALSE(createBaseYahooUrl().failed);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/site_addresses.h"
+#include "core/state.h"
 #include "core/text_codec.h"
 #include "sites/auction_site_pages.h"
 
@@ -212,6 +213,18 @@ AuctionSite::Answer AuctionSite::ratingPage(const httplib::Request& request) con
     const auto seller = sellers_.find(request.get_param_value("userID"));
     if (seller == sellers_.end()) return {200, auction_pages::noticePage(ID_INVALID), PageEncoding::Utf8};
     return {200, auction_pages::ratingPage(seller->second), seller->second.encoding};
+}
+
+void useOptionsPassingTheDefaultItem() {
+    stcOption.daysToShip = {2, 4, 8};
+    comdef_Ty& conditions = stcOption.comdef;
+    conditions.yahooMinPrice = 100;
+    conditions.yahooRatingSum = 10;
+    conditions.yahooRatingGood = 95.0;
+    conditions.yahooBoundary = 50.0;
+    conditions.yahooBidFilter = "すべて";
+    conditions.yahooPromptFilter = "すべて";
+    conditions.yahooRemainingTime = 5;
 }
 
 }  // namespace torineo::test

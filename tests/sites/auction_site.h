@@ -144,4 +144,8 @@ private:
     LocalServer itemHost_;
 };
 
+// Days to ship and filter options under which the site's default item passes
+// every test of the collection.
+void useOptionsPassingTheDefaultItem();
+
 }  // namespace torineo::test
