@@ -1,13 +1,12 @@
 #include "core/exec_info.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "core/constants.h"
 #include "core/csv_writer.h"
 #include "core/error_log.h"
-#include "core/failure.h"
 #include "core/paths.h"
+#include "core/safe_write.h"
 #include "core/state.h"
 #include "core/text_file.h"
 
@@ -16,7 +15,6 @@ namespace torineo {
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::string_view REPLACEMENT_SUFFIX = ".new";
 
 std::optional<std::string> integerField(const std::optional<long long>& value) {
     if (!value) return std::nullopt;
@@ -46,17 +44,7 @@ ExecResultFileResult writeExecResult() {
         std::filesystem::create_directories(workPath(RESULTS_FOLDER));
         const std::filesystem::path path = workPath(RESULTS_FOLDER, EXECRESULT_NAME);
         waitUntilFileIsFree(path, shownName(RESULTS_FOLDER, EXECRESULT_NAME));
-        std::filesystem::path replacement = path;
-        replacement += toPath(REPLACEMENT_SUFFIX);
-        const std::string bytes = recordFileBytes();
-        {
-            std::ofstream out(replacement, std::ios::binary | std::ios::trunc);
-            if (!out) raiseFailure("cannot open " + fromPath(replacement) + " for writing");
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            if (!out) raiseFailure("cannot write " + fromPath(replacement));
-        }
-        std::filesystem::rename(replacement, path);
+        writeFileSafely(path, recordFileBytes());
         return {false};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

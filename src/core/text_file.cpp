@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "core/paths.h"
 #include "core/popups.h"
+#include "core/safe_write.h"
 #include "core/text_codec.h"
 
 namespace torineo {
@@ -76,12 +77,7 @@ std::string encodeSystemText(const std::string& text) {
 void writeSystemTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    const std::string bytes = encodeSystemText(text);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) raiseFailure("cannot open " + fromPath(path) + " for writing");
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) raiseFailure("cannot write " + fromPath(path));
+    writeFileSafely(path, encodeSystemText(text));
 }
 
 std::string withoutByteOrderMark(std::string text) {

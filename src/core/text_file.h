@@ -37,7 +37,7 @@ int waitUntilFileIsFree(const std::filesystem::path& path, const std::string& sh
 std::string encodeSystemText(const std::string& text);
 
 // Writes lines, each ended by CR LF, in the system text encoding above,
-// replacing the file. Throws on failure.
+// replacing the file safely (see writeFileSafely). Throws on failure.
 void writeSystemTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // Drops a leading U+FEFF (as Notepad saves UTF-8) from decoded text.

@@ -1,0 +1,19 @@
+#pragma once
+// Replacing a whole file so that a kill or a full disk at any instant leaves
+// either the old file or the new one, never a truncated mix.
+
+#include <filesystem>
+#include <string_view>
+
+namespace torineo {
+
+// Writes `bytes` to a temporary file beside `path`, flushes it to the disk and
+// renames it over `path`. On any failure the old file stays as it was, the
+// temporary file is removed, and a std::system_error or Failure is thrown.
+void writeFileSafely(const std::filesystem::path& path, std::string_view bytes);
+
+// The temporary file that writeFileSafely uses for `path`; a leftover one from
+// a killed process is harmless and is overwritten by the next save.
+std::filesystem::path safeWriteTemporaryPath(const std::filesystem::path& path);
+
+}  // namespace torineo

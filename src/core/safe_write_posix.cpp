@@ -1,0 +1,81 @@
+#ifndef _WIN32
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "core/safe_write.h"
+
+namespace torineo {
+
+namespace {
+
+[[noreturn]] void raiseOsError(const char* operation, const std::filesystem::path& path) {
+    throw std::system_error(errno, std::generic_category(), std::string(operation) + " " + path.string());
+}
+
+// Closes the descriptor when the scope ends, whatever happens.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now so that a failing close (a deferred write error) is seen.
+    int release() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            raiseOsError("write", path);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Makes the rename itself durable; a folder that cannot be synced (some file
+// systems refuse) still holds the renamed file.
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void writeFileSafely(const std::filesystem::path& path, std::string_view bytes) {
+    const std::filesystem::path temporary = safeWriteTemporaryPath(path);
+    try {
+        Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        if (out.get() < 0) raiseOsError("open", temporary);
+        writeAll(out.get(), bytes, temporary);
+        if (::fsync(out.get()) != 0) raiseOsError("fsync", temporary);
+        if (out.release() != 0) raiseOsError("close", temporary);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) raiseOsError("rename", path);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+    syncFolder(path.parent_path());
+}
+
+}  // namespace torineo
+
+#endif
