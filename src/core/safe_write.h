@@ -9,7 +9,7 @@ namespace torineo {
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to the disk and
 // renames it over `path`. On any failure the old file stays as it was, the
-// temporary file is removed, and a std::system_error or Failure is thrown.
+// temporary file is removed, and a Failure naming the operation is thrown.
 void writeFileSafely(const std::filesystem::path& path, std::string_view bytes);
 
 // The temporary file that writeFileSafely uses for `path`; a leftover one from

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/failure.h"
 #include "core/safe_write.h"
 
 namespace torineo {
@@ -13,7 +14,8 @@ namespace torineo {
 namespace {
 
 [[noreturn]] void raiseOsError(const char* operation, const std::filesystem::path& path) {
-    throw std::system_error(errno, std::generic_category(), std::string(operation) + " " + path.string());
+    const int error = errno;
+    raiseFailure(std::string(operation) + " " + path.string() + ": " + std::generic_category().message(error));
 }
 
 // Closes the descriptor when the scope ends, whatever happens.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/failure.h"
 #include "core/safe_write.h"
 
 namespace torineo {
@@ -12,8 +13,8 @@ namespace torineo {
 namespace {
 
 [[noreturn]] void raiseOsError(const char* operation, const std::filesystem::path& path) {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                            std::string(operation) + " " + path.string());
+    const auto error = static_cast<int>(GetLastError());
+    raiseFailure(std::string(operation) + " " + path.string() + ": " + std::system_category().message(error));
 }
 
 class Handle {
