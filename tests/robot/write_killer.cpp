@@ -1,12 +1,16 @@
 // A preloaded library that counts the calls by which the program changes
 // files under its working folder, and kills the program with SIGKILL right
-// before the Nth of them. Counted: creating or truncating opens, writes to
-// and closes of files opened for writing, renames, truncations, removals and
-// new folders. Only the process the library was loaded into counts; a child
-// between fork and exec does not.
-//   TORINEO_KILL_AT      N (from 1); absent or 0: count only
+// before the Nth of them, or keeps a copy of the folder as it stands right
+// before each of them: what a SIGKILL at that call would leave on the disk.
+// Counted: creating or truncating opens, writes to and closes of files opened
+// for writing, renames, truncations, removals and new folders. Only the
+// process the library was loaded into counts; a child between fork and exec
+// does not.
+//   TORINEO_KILL_AT      N (from 1): SIGKILL right before call N
+//   TORINEO_SNAPSHOTS    folder that receives, before each call N, a copy of
+//                        the working folder as N/ and the call as N.call
 //   TORINEO_KILL_COUNT   file that receives the number of calls counted, at
-//                        exit (written outside the counting)
+//                        exit
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -22,6 +26,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -32,6 +38,7 @@ struct Killer {
     pid_t pid = ::getpid();
     std::string folder;  // the working folder, ending with "/"
     long killAt = 0;
+    std::string snapshots;
     std::atomic<long> counted{0};
     std::atomic<bool> tracked[MAX_FD] = {};  // opened for writing under the folder
     std::atomic<bool> written[MAX_FD] = {};  // and written to since
@@ -40,6 +47,7 @@ struct Killer {
         char cwd[PATH_MAX];
         if (::getcwd(cwd, sizeof cwd) != nullptr) folder = std::string(cwd) + "/";
         if (const char* at = ::getenv("TORINEO_KILL_AT")) killAt = ::strtol(at, nullptr, 10);
+        if (const char* folder = ::getenv("TORINEO_SNAPSHOTS")) snapshots = folder;
     }
 };
 
@@ -60,13 +68,28 @@ bool underFolder(const char* path) {
     return strncmp(path, k.folder.c_str(), k.folder.size()) == 0;
 }
 
-bool counting() { return ::getpid() == killer().pid; }
+thread_local bool copying = false;  // the snapshot's own file calls do not count
+
+bool counting() { return !copying && ::getpid() == killer().pid; }
+
+void snapshot(long n, const char* call, const char* path) {
+    const Killer& k = killer();
+    copying = true;
+    const std::filesystem::path target = std::filesystem::path(k.snapshots) / std::to_string(n);
+    std::error_code ignored;
+    std::filesystem::copy(k.folder, target,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+                          ignored);
+    std::ofstream(target.string() + ".call") << call << " " << (path != nullptr ? path : "") << "\n";
+    copying = false;
+}
 
 // One file-changing call is about to happen.
-void count() {
+void count(const char* call, const char* path = nullptr) {
     if (!counting()) return;
     Killer& k = killer();
     const long n = ++k.counted;
+    if (!k.snapshots.empty()) snapshot(n, call, path);
     if (k.killAt > 0 && n == k.killAt) ::kill(::getpid(), SIGKILL);
 }
 
@@ -74,7 +97,7 @@ bool tracked(int fd) { return fd >= 0 && fd < MAX_FD && killer().tracked[fd].loa
 
 void noteWrite(int fd) {
     if (!tracked(fd)) return;
-    count();
+    count("write");
     killer().written[fd] = true;
 }
 
@@ -93,7 +116,7 @@ void noteOpened(int fd, const char* path, int flags) {
 }
 
 int openWith(int (*open)(const char*, int, ...), const char* path, int flags, mode_t mode) {
-    if (underFolder(path) && changesFile(path, flags)) count();
+    if (underFolder(path) && changesFile(path, flags)) count("open", path);
     const int fd = open(path, flags, mode);
     noteOpened(fd, path, flags);
     return fd;
@@ -118,7 +141,7 @@ int flagsOf(const char* mode) {
 
 FILE* fopenWith(FILE* (*fopen)(const char*, const char*), const char* path, const char* mode) {
     const int flags = flagsOf(mode);
-    if (underFolder(path) && changesFile(path, flags)) count();
+    if (underFolder(path) && changesFile(path, flags)) count("fopen", path);
     FILE* file = fopen(path, mode);
     if (file != nullptr) noteOpened(::fileno(file), path, flags);
     return file;
@@ -126,7 +149,7 @@ FILE* fopenWith(FILE* (*fopen)(const char*, const char*), const char* path, cons
 
 void noteClose(int fd) {
     if (!tracked(fd) || !counting()) return;
-    if (killer().written[fd]) count();
+    if (killer().written[fd]) count("close");
     killer().tracked[fd] = false;
     killer().written[fd] = false;
 }
@@ -175,7 +198,7 @@ int openat(int dirfd, const char* path, int flags, ...) {
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
     static const auto realOpenat = real<int (*)(int, const char*, int, ...)>("openat");
-    if (underFolder(path) && changesFile(path, flags)) count();
+    if (underFolder(path) && changesFile(path, flags)) count("openat", path);
     const int fd = realOpenat(dirfd, path, flags, mode);
     noteOpened(fd, path, flags);
     return fd;
@@ -224,49 +247,49 @@ int close(int fd) {
 }
 
 int rename(const char* from, const char* to) {
-    if (underFolder(from) || underFolder(to)) count();
+    if (underFolder(from) || underFolder(to)) count("rename", to);
     static const auto realRename = real<int (*)(const char*, const char*)>("rename");
     return realRename(from, to);
 }
 
 int truncate(const char* path, off_t length) {
-    if (underFolder(path)) count();
+    if (underFolder(path)) count("truncate", path);
     static const auto realTruncate = real<int (*)(const char*, off_t)>("truncate");
     return realTruncate(path, length);
 }
 
 int truncate64(const char* path, off64_t length) {
-    if (underFolder(path)) count();
+    if (underFolder(path)) count("truncate", path);
     static const auto realTruncate = real<int (*)(const char*, off64_t)>("truncate64");
     return realTruncate(path, length);
 }
 
 int ftruncate(int fd, off_t length) {
-    if (tracked(fd)) count();
+    if (tracked(fd)) count("ftruncate");
     static const auto realFtruncate = real<int (*)(int, off_t)>("ftruncate");
     return realFtruncate(fd, length);
 }
 
 int unlink(const char* path) {
-    if (underFolder(path)) count();
+    if (underFolder(path)) count("unlink", path);
     static const auto realUnlink = real<int (*)(const char*)>("unlink");
     return realUnlink(path);
 }
 
 int rmdir(const char* path) {
-    if (underFolder(path)) count();
+    if (underFolder(path)) count("rmdir", path);
     static const auto realRmdir = real<int (*)(const char*)>("rmdir");
     return realRmdir(path);
 }
 
 int remove(const char* path) {
-    if (underFolder(path)) count();
+    if (underFolder(path)) count("remove", path);
     static const auto realRemove = real<int (*)(const char*)>("remove");
     return realRemove(path);
 }
 
 int mkdir(const char* path, mode_t mode) {
-    if (underFolder(path)) count();
+    if (underFolder(path)) count("mkdir", path);
     static const auto realMkdir = real<int (*)(const char*, mode_t)>("mkdir");
     return realMkdir(path, mode);
 }

@@ -59,7 +59,9 @@ std::vector<Save> saves() {
          }},
         {"records", fs::u8path("resultsFolder/実行結果.csv"),
          [] {
-             stcExecInfo = {execInfo_Ty{.getInfo = std::string(LARGE, 'k')}};
+             execInfo_Ty record;
+             record.getInfo = std::string(LARGE, 'k');
+             stcExecInfo = {record};
              return writeExecResult().failed;
          }},
     };
