@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <tuple>
+
 #include "app/select_tool.h"
 #include "app/tool_launcher.h"
 #include "core/constants.h"
@@ -24,7 +26,9 @@ bool cleanUpDeclinedRun() {
 }  // namespace
 
 int runStartup() {
-    bool failed = readDefineIni().failed;
+    // A definition file that could not be read stays as the user has it.
+    const bool definitionRead = !readDefineIni().failed;
+    bool failed = !definitionRead;
     if (!failed) {
         const SelectToolResult start = selectToolFram();
         failed = start.failed;
@@ -35,7 +39,7 @@ int runStartup() {
         }
     }
     if (failed) outputPopup(8);
-    writeDefineIni();
+    if (definitionRead) std::ignore = writeDefineIni();
     return 0;
 }
 

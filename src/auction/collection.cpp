@@ -17,7 +17,7 @@
 #include "core/term_number.h"
 #include "core/ui.h"
 #include "runfiles/temp_files.h"
-#include "settings/table_files.h"
+#include "settings/auction_id_release.h"
 
 namespace torineo {
 
@@ -69,7 +69,8 @@ CollectionResult TermCollection::run() {
     closeWindow();
     if (errorSet_) outputErrorLog(91, errorMessage_, std::nullopt);
     if (ending == Ending::Failed) return {true, false};
-    const bool saveFailed = writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed;
+    const auto written = static_cast<std::size_t>(stcExecInfo.at(position_).exitAmazonRow.value_or(0));
+    const bool saveFailed = writeRunAuctionIdTable(written).failed;
     return {saveFailed, ending == Ending::Cancelled};
 }
 

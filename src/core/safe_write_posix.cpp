@@ -1,6 +1,7 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,9 +60,21 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// A file the user made read-only keeps its content, as on Windows, although
+// the folder would let it be replaced.
+void refuseReadOnly(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        errno = EACCES;
+        raiseOsError("read-only", path);
+    }
+}
+
 }  // namespace
 
 void writeFileSafely(const std::filesystem::path& path, std::string_view bytes) {
+    refuseReadOnly(path);
     const std::filesystem::path temporary = safeWriteTemporaryPath(path);
     try {
         Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));

@@ -18,8 +18,9 @@ namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
+// cp932 reads every strict Shift_JIS file, to the same text except for six
+// characters, which it reads in the forms this program writes them.
 std::optional<std::string> decodeText(const std::string& bytes) {
-    if (auto text = decodeShiftJis(bytes)) return text;
     if (auto text = decodeCp932(bytes)) return text;
     if (auto text = decodeUtf8(bytes)) return text;
     if (auto encoding = detectEncoding(bytes)) return decodeWithEncoding(bytes, *encoding);
@@ -31,8 +32,11 @@ std::optional<std::string> decodeText(const std::string& bytes) {
 ReadFileResult openReadFile(const std::string& openFileName) {
     try {
         const std::filesystem::path path = toPath(openFileName);
-        if (!std::filesystem::is_regular_file(path)) return {false, false, std::nullopt};
-        waitUntilFileIsFree(path, fromPath(path.filename()));
+        if (!std::filesystem::exists(path)) return {false, false, std::nullopt};
+        // A folder in its place is no missing file: an empty table read from
+        // it would let the run take up auctions already listed.
+        if (!std::filesystem::is_regular_file(path)) raiseFailure(fromPath(path) + " is not a file");
+        waitUntilFileIsFree(path, fromPath(path.filename()), FileAccess::Read);
         return {false, true, decodeText(readWholeFile(path))};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
@@ -49,28 +53,35 @@ std::string readWholeFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-int checkOpenFile(const std::string& fullPathName) {
+int checkOpenFile(const std::string& fullPathName, FileAccess access) {
     try {
-        const std::filesystem::path path = toPath(fullPathName);
-        if (!std::filesystem::is_regular_file(path)) return FILE_MISSING;
-        std::ofstream probe(path, std::ios::binary | std::ios::app);
-        return probe.is_open() ? FILE_OPENABLE : FILE_LOCKED;
+        switch (probeFile(toPath(fullPathName), access)) {
+            case ProbeResult::Missing:
+                return FILE_MISSING;
+            case ProbeResult::Held:
+                return FILE_LOCKED;
+            case ProbeResult::Free:
+            case ProbeResult::Refused:
+                return FILE_OPENABLE;
+        }
     } catch (...) {
-        return FILE_LOCKED;
     }
+    return FILE_LOCKED;
 }
 
-int waitUntilFileIsFree(const std::filesystem::path& path, const std::string& shown) {
-    int state = checkOpenFile(fromPath(path));
+int waitUntilFileIsFree(const std::filesystem::path& path, const std::string& shown, FileAccess access) {
+    int state = checkOpenFile(fromPath(path), access);
     while (state == FILE_LOCKED) {
         outputPopup(7, shown);
-        state = checkOpenFile(fromPath(path));
+        state = checkOpenFile(fromPath(path), access);
     }
     return state;
 }
 
 std::string encodeSystemText(const std::string& text) {
-    if (auto cp932 = encodeCp932(text)) return *cp932;
+    // cp932 writes some characters in the form of a look-alike (〜 as ～);
+    // such text goes in UTF-8, so that every text reads back as it was.
+    if (auto cp932 = encodeCp932(text); cp932 && decodeText(*cp932) == text) return *cp932;
     return std::string(BYTE_ORDER_MARK) + text;
 }
 

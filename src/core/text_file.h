@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_probe.h"
+
 namespace torineo {
 
 struct ReadFileResult {
@@ -14,9 +16,10 @@ struct ReadFileResult {
     std::optional<std::string> text;
 };
 
-// Reads a whole text file, decoding it as Shift_JIS, cp932 or UTF-8 (the first
-// that decodes every byte), else as the detector says. A missing file is no
-// failure; an unreadable or undecodable one is logged with code 91.
+// Reads a whole text file, decoding it as cp932 or UTF-8 (the first that
+// decodes every byte), else as the detector says; cp932 takes in Shift_JIS.
+// A missing file is no failure; an unreadable one, or a folder in its place,
+// is logged with code 91.
 ReadFileResult openReadFile(const std::string& openFileName);
 
 // The bytes of a whole file. Throws when it cannot be read.
@@ -24,12 +27,15 @@ std::string readWholeFile(const std::filesystem::path& path);
 
 enum OpenTest { FILE_MISSING = 0, FILE_LOCKED = 1, FILE_OPENABLE = 2 };
 
-// 0: no such regular file, 1: exists but cannot be opened, 2: can be opened.
-int checkOpenFile(const std::string& fullPathName);
+// 0: no such regular file, 1: held by another program, 2: can be opened for
+// `access`, or can never be (read-only): then the open that follows fails
+// with its own error instead of waiting for ever.
+int checkOpenFile(const std::string& fullPathName, FileAccess access = FileAccess::Write);
 
 // Repeats the open test while it gives 1, showing popup kind 7 naming
 // `shown` each time. Gives the last result (0 or 2).
-int waitUntilFileIsFree(const std::filesystem::path& path, const std::string& shown);
+int waitUntilFileIsFree(const std::filesystem::path& path, const std::string& shown,
+                        FileAccess access = FileAccess::Write);
 
 // The encoded bytes of a settings or table file: cp932 when every character
 // has a cp932 form, otherwise UTF-8 with a byte-order mark so that nothing is

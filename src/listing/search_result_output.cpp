@@ -9,7 +9,6 @@
 #include "core/constants.h"
 #include "core/csv_writer.h"
 #include "core/error_log.h"
-#include "core/exec_info.h"
 #include "core/failure.h"
 #include "core/paths.h"
 #include "core/state.h"
@@ -20,7 +19,6 @@
 #include "listing/listing_rows.h"
 #include "listing/prices.h"
 #include "settings/auction_id_release.h"
-#include "settings/table_files.h"
 
 namespace torineo {
 
@@ -94,10 +92,9 @@ void storeCounters(std::size_t startRowPos, const Counters& counters) {
     *record.subTotalPrice += previous.subTotalPrice.value_or(0);
 }
 
-// Writes rows `exitAmazonRow` to `end` - 1 of the term. Gives whether the
-// save of the execution records failed; other failures are thrown, with
-// `tableChanged` telling whether an auction ID was released before.
-bool writeBatch(std::size_t startRowPos, long long end, bool& tableChanged) {
+// Writes rows `exitAmazonRow` to `end` - 1 of the term and moves the term's
+// output counters in memory; failures are thrown.
+void writeBatch(std::size_t startRowPos, long long end) {
     const execInfo_Ty& record = stcExecInfo.at(startRowPos);
 
     BatchFile searchResult(RESULTS_FOLDER, std::string(SEARCH_NAME));
@@ -122,7 +119,7 @@ bool writeBatch(std::size_t startRowPos, long long end, bool& tableChanged) {
                       record.priceOutputEnt.value_or(0)};
     for (long long row = record.exitAmazonRow.value_or(0); row < end; ++row) {
         const searchResult_Ty& item = stcSearchResult.at(static_cast<std::size_t>(row));
-        if (releaseDroppedAuctionId(item)) tableChanged = true;
+        releaseDroppedAuctionId(item);
         searchResult.write(searchResultRow(item));
         ++counters.result;
         if (item.status) continue;
@@ -138,7 +135,6 @@ bool writeBatch(std::size_t startRowPos, long long end, bool& tableChanged) {
     searchResult.flush();
 
     storeCounters(startRowPos, counters);
-    return writeExecResult().failed;
 }
 
 }  // namespace
@@ -162,23 +158,20 @@ std::string priceRuleFileName(const std::string& stamp) {
 }
 
 OutputSearchResultResult outputSearchResult(std::size_t startRowPos, std::size_t getRowPos) {
-    bool failed = false;
-    bool tableChanged = false;
+    const long long end = static_cast<long long>(getRowPos) + 1;
     try {
-        const long long end = static_cast<long long>(getRowPos) + 1;
         if (!closesBatch(end, stcExecInfo.at(startRowPos).allResultRow.value_or(0))) return {false};
-        failed = writeBatch(startRowPos, end, tableChanged);
+        writeBatch(startRowPos, end);
     } catch (const std::system_error& error) {
         logCaughtFailure(92, osErrorMessage(error));
-        failed = true;
+        return {true};
     } catch (...) {
         logCaughtFailure(91, UNEXPECTED_ERROR);
-        failed = true;
+        return {true};
     }
-    // IDs released before a failure reach the file too; a successful save
-    // does not turn a failed batch into success.
-    if (tableChanged && writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed) failed = true;
-    return {failed};
+    // The table takes the batch's listings and loses its dropped items before
+    // the batch counts; a resume that writes the batch again finds it so.
+    return {writeRunAuctionIdTable(static_cast<std::size_t>(end)).failed};
 }
 
 }  // namespace torineo

@@ -1,7 +1,9 @@
 #pragma once
 // The batch writer of a search run: the search result file, the new-listing
 // file and the price-rule file, the auction IDs of dropped items, and the
-// output counters of the term's execution record.
+// output counters of the term's execution record. The record itself is saved
+// once per batch by the marketplace intermediate file's writer, which runs
+// right after: that one save is the point at which the batch counts.
 
 #include <cstddef>
 #include <string>

@@ -8,6 +8,7 @@
 #include "core/popups.h"
 #include "core/state.h"
 #include "listing/search_result_output.h"
+#include "runfiles/output_cutback.h"
 #include "runfiles/saved_rows.h"
 #include "runfiles/temp_files.h"
 #include "runfiles/temp_paths.h"
@@ -58,6 +59,15 @@ bool releaseAbandonedCandidates(bool listingsStay) {
     return true;
 }
 
+// A batch cut short left rows past the counts of the term it belongs to;
+// they go before anything is kept.
+void cutUncountedRows() {
+    for (std::size_t position = 0; position < stcExecInfo.size(); ++position) {
+        const auto& ended = stcExecInfo[position].endDateTime;
+        if (!ended || ended->empty()) return cutOutputBack(countedOutputRows(position));
+    }
+}
+
 bool saveAuctionIdTable() { return !writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed; }
 
 }  // namespace
@@ -99,6 +109,7 @@ InitTempInfoResult initTempInfo() {
         const bool listingsStay = std::any_of(stcExecInfo.begin(), stcExecInfo.end(), [](const execInfo_Ty& record) {
             return record.advertOutputEnt.value_or(0) > 0;
         });
+        cutUncountedRows();
         releaseAbandonedCandidates(listingsStay);
         if (!saveAuctionIdTable()) return {true, false};
         if (listingsStay) outputPopup(13);

@@ -7,12 +7,12 @@
 #include "core/folders.h"
 #include "core/paths.h"
 #include "core/state.h"
+#include "runfiles/output_cutback.h"
 #include "runfiles/saved_rows.h"
 #include "runfiles/temp_files.h"
 #include "runfiles/temp_paths.h"
 #include "runfiles/temp_rows.h"
 #include "settings/list_tables.h"
-#include "settings/table_files.h"
 
 namespace torineo {
 
@@ -38,14 +38,20 @@ sellerInfo_Ty sharedSeller(const TempSellerFields& fields) {
     return seller;
 }
 
-// Gives false when the table add failed (logged by it).
-bool readTempYahooInfo(const std::vector<CsvRecord>& rows, std::size_t count) {
+void readTempYahooInfo(const std::vector<CsvRecord>& rows, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         TempYahooItem read = parseTempYahooRow(rows[i].fields);
         if (!read.seller.name.empty()) read.item.yahooSellerInfo = sharedSeller(read.seller);
         stcSearchResult.push_back(read.item);
-        if (read.item.yahooAuctionId && !read.item.status &&
-            addDistListTable(read.item.yahooAuctionId, stcAuctionIdTable).failed)
+    }
+}
+
+// The candidates still open take their auction IDs again, as their collection
+// did; those of written batches are in the table file already, or were given
+// back when their item was dropped. Gives false when an add failed (logged).
+bool retakeCandidateIds() {
+    for (const searchResult_Ty& item : stcSearchResult) {
+        if (item.yahooAuctionId && !item.status && addDistListTable(item.yahooAuctionId, stcAuctionIdTable).failed)
             return false;
     }
     return true;
@@ -64,18 +70,23 @@ bool readTempAmazonInfo(const std::vector<CsvRecord>& rows, std::size_t count) {
 }
 
 // The term's items are not all there: collect it again from its first page,
-// as if it had just started. Its output counts stay, they describe rows that
-// are in the result files.
-bool restartTerm(execInfo_Ty& record, const std::vector<CsvRecord>& auctionRows) {
-    if (releaseAuctionIds(candidateAuctionIds(auctionRows)) &&
-        writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed)
-        return false;
+// as if it had just started. Its listings stay where they are, and their
+// auction IDs in the table, so those items come back as already taken up
+// instead of being listed twice; its search result rows are written again
+// whole. No other ID of the term is in the table file (see
+// writeRunAuctionIdTable), so none needs to be guessed back.
+bool restartTerm(std::size_t position, OutputRows written) {
+    execInfo_Ty& record = stcExecInfo.at(position);
+    written.result -= record.exitResultRow.value_or(0);
+    cutOutputBack(written);
     if (std::filesystem::exists(workPath(TEMP_FOLDER))) deleteFolder(fromPath(workPath(TEMP_FOLDER)));
     stcSearchResult.clear();
     record.exitYahooPage = record.startYahooPage.value_or(1) - 1;
     record.allResultRow = 0;
     record.exitYahooRow = 0;
     record.exitAmazonRow = 0;
+    record.exitResultRow = 0;
+    record.subTotalResult = written.result;
     return !writeExecResult().failed;
 }
 
@@ -83,18 +94,21 @@ bool restartTerm(execInfo_Ty& record, const std::vector<CsvRecord>& auctionRows)
 
 ReadTempInfoResult readTempInfo(std::size_t startRowPos) {
     try {
-        execInfo_Ty& record = stcExecInfo.at(startRowPos);
+        const execInfo_Ty& record = stcExecInfo.at(startRowPos);
         const auto collected = static_cast<std::size_t>(std::max(record.allResultRow.value_or(0), 0LL));
         const auto matched = static_cast<std::size_t>(std::max(record.exitAmazonRow.value_or(0), 0LL));
+        const OutputRows written = countedOutputRows(startRowPos);
         const std::vector<CsvRecord> auctionRows = savedRows(tempYahooPath());
-        if (auctionRows.size() < collected || record.exitYahooRow.value_or(0) != record.allResultRow.value_or(0))
-            return {!restartTerm(record, auctionRows), true};
-        cutAfter(tempYahooPath(), auctionRows, collected);
-        if (!readTempYahooInfo(auctionRows, collected)) return {true, false};
-
         const std::vector<CsvRecord> amazonRows = savedRows(tempAmazonPath());
+        if (auctionRows.size() < collected || amazonRows.size() < matched ||
+            record.exitYahooRow.value_or(0) != record.allResultRow.value_or(0))
+            return {!restartTerm(startRowPos, written), true};
+        cutOutputBack(written);
+        cutAfter(tempYahooPath(), auctionRows, collected);
         cutAfter(tempAmazonPath(), amazonRows, matched);
-        return {!readTempAmazonInfo(amazonRows, std::min(matched, amazonRows.size())), false};
+        readTempYahooInfo(auctionRows, collected);
+        if (!readTempAmazonInfo(amazonRows, matched)) return {true, false};
+        return {!retakeCandidateIds(), false};
     } catch (...) {
         logCaughtFailure(91, UNEXPECTED_ERROR);
         return {true, false};

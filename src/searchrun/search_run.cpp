@@ -92,7 +92,8 @@ SearchResultRunResult getSearchResult(std::size_t startRowPos) {
                 result.cancelled = true;
                 // The cut-off term's dropped items give their auctions back
                 // while the item list still holds them.
-                if (initAuctionId().failed) result.failed = true;
+                const auto written = stcExecInfo.at(position).exitAmazonRow.value_or(0);
+                if (initAuctionId(static_cast<std::size_t>(written)).failed) result.failed = true;
                 break;
             }
             const bool removed = !deleteTempFile(false, false).failed;

@@ -1,6 +1,9 @@
 #include "settings/auction_id_release.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "core/constants.h"
 #include "core/error_log.h"
@@ -20,7 +23,7 @@ bool releaseDroppedAuctionId(const searchResult_Ty& item) {
     return true;
 }
 
-InitAuctionIdResult initAuctionId() {
+InitAuctionIdResult initAuctionId(std::size_t committedRows) {
     bool failed = false;
     bool changed = false;
     try {
@@ -29,8 +32,26 @@ InitAuctionIdResult initAuctionId() {
         logCaughtFailure(91, OTHER_ERROR);
         failed = true;
     }
-    if (changed && writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed) failed = true;
+    if (changed && writeRunAuctionIdTable(committedRows).failed) failed = true;
     return {failed};
+}
+
+RunAuctionIdTableResult writeRunAuctionIdTable(std::size_t committedRows) {
+    try {
+        std::unordered_set<std::string> pending;
+        for (std::size_t row = committedRows; row < stcSearchResult.size(); ++row) {
+            const searchResult_Ty& item = stcSearchResult[row];
+            if (!item.status && item.yahooAuctionId) pending.insert(*item.yahooAuctionId);
+        }
+        std::vector<std::string> entries;
+        for (const std::string& entry : stcAuctionIdTable.entries()) {
+            if (!pending.contains(entry)) entries.push_back(entry);
+        }
+        return {writeListTable(AUCTIONID_NAME, entries).failed};
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        return {true};
+    }
 }
 
 }  // namespace torineo

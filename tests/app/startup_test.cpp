@@ -63,14 +63,26 @@ TEST_F(Startup, StartWindowThatCannotBeBuiltEndsInPopupEight) {
     EXPECT_TRUE(std::filesystem::exists("defFolder/define.ini"));
 }
 
-TEST_F(Startup, UnreadableDefinitionFileSkipsTheStartWindowAndIsReplaced) {
+// The user's file is kept for them to mend, not written over at exit.
+TEST_F(Startup, UnreadableDefinitionFileSkipsTheStartWindowAndIsKept) {
     work.makeSettingsFolder();
-    test::writeFileBytes("defFolder/define.ini", test::undecodableBytes());
+    const std::string undecodable = test::undecodableBytes();
+    test::writeFileBytes("defFolder/define.ini", undecodable);
     runStartup();
     EXPECT_TRUE(scripted.ui.shownOf("start").empty());
     ASSERT_EQ(scripted.ui.shownOf("message").size(), 1u);
     EXPECT_EQ(scripted.ui.shownOf("message")[0].text, POPUP_EIGHT);
-    EXPECT_EQ(readFileBytes("defFolder/define.ini"), readFileBytes(fixturePath("define/default.ini")));
+    EXPECT_EQ(readFileBytes("defFolder/define.ini"), undecodable);
+}
+
+TEST_F(Startup, FolderInPlaceOfTheDefinitionFileEndsInPopupEightAndStays) {
+    work.makeSettingsFolder();
+    std::filesystem::create_directory("defFolder/define.ini");
+    runStartup();
+    EXPECT_TRUE(scripted.ui.shownOf("start").empty());
+    ASSERT_EQ(scripted.ui.shownOf("message").size(), 1u);
+    EXPECT_EQ(scripted.ui.shownOf("message")[0].text, POPUP_EIGHT);
+    EXPECT_TRUE(std::filesystem::is_directory("defFolder/define.ini"));
 }
 
 // An interrupted search run on disk, a stand-in file manager on PATH, and the

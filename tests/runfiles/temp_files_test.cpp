@@ -243,20 +243,22 @@ TEST_P(ShortAuctionFile, StartsTheTermAgainFromItsFirstPage) {
     const execInfo_Ty& record = stcExecInfo[0];
     EXPECT_EQ(std::tuple(record.exitYahooPage, record.allResultRow, record.exitYahooRow, record.exitAmazonRow),
               std::tuple(1, 0, 0, 0));
-    // The output already written for the term stays counted.
-    EXPECT_EQ(std::tuple(record.exitResultRow, record.advertOutputEnt), std::tuple(20, 3));
+    // The term's listings stay counted; its search result rows are written again.
+    EXPECT_EQ(std::tuple(record.exitResultRow, record.subTotalResult, record.advertOutputEnt), std::tuple(0, 0, 3));
     EXPECT_EQ(readFileBytes(RECORD_FILE).substr(readFileBytes(RECORD_FILE).rfind("seller_a")),
-              "seller_a,2,5,2024/05/06 07:08:09,,1,0,0,0,20,20,3,3,3,3\r\n");
-    // The term's saved candidates would otherwise meet their own IDs when collected again.
+              "seller_a,2,5,2024/05/06 07:08:09,,1,0,0,0,0,0,3,3,3,3\r\n");
+    // Only written listings and earlier IDs are in the table file; the listed
+    // items keep theirs, so they come back as taken up and are not listed twice.
     EXPECT_EQ(stcAuctionIdTable.entries(), GetParam().tableAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortAuctionFile,
                          ::testing::Values(ShortFileCase{"Missing", "", {"older", "k1", "k2"}},
+                                           ShortFileCase{"Empty", std::string(BOM), {"older", "k1", "k2"}},
                                            ShortFileCase{"Short",
                                                          std::string(BOM) + ",,,u1,,,,,,,,,,,,,,,,,k1,-1,,,,,,,\r\n"
                                                                             ",,,u2,,,,,,,,,,,,,,,,,k2,-1,,,,,,,\r\n",
-                                                         {"older"}}),
+                                                         {"older", "k1", "k2"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenCase {

@@ -42,20 +42,20 @@ TEST_F(AuctionIdRelease, OnlyDroppedItemsGiveTheirIdsBack) {
 
 TEST_F(AuctionIdRelease, InitAuctionIdSavesTheTableWhenItChanged) {
     stcSearchResult = {itemWith(7, "d4"), itemWith(std::nullopt, "a1"), itemWith(19, "b2")};
-    ASSERT_FALSE(initAuctionId().failed);
+    ASSERT_FALSE(initAuctionId(3).failed);
     EXPECT_EQ(test::readFileBytes(auctionIdFile()), "a1\r\nb2\r\nc3\r\n");
 }
 
 TEST_F(AuctionIdRelease, InitAuctionIdLeavesTheFileAloneWithoutDroppedIds) {
     stcSearchResult = {itemWith(std::nullopt, "a1"), itemWith(7, "unknown")};
-    ASSERT_FALSE(initAuctionId().failed);
+    ASSERT_FALSE(initAuctionId(0).failed);
     EXPECT_FALSE(std::filesystem::exists(auctionIdFile()));
 }
 
 TEST_F(AuctionIdRelease, FailedSaveIsAFailure) {
     std::filesystem::remove("defFolder");
     stcSearchResult = {itemWith(7, "a1")};
-    EXPECT_TRUE(initAuctionId().failed);
+    EXPECT_TRUE(initAuctionId(0).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
 }
 

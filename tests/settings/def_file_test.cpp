@@ -76,5 +76,22 @@ TEST_F(DefFile, FailedOptionsStopTheLoadBeforeTheTables) {
     EXPECT_TRUE(stcAuctionIdTable.entries().empty());
 }
 
+// A folder where a settings file should be is an unreadable file, never an
+// empty table: with an empty auction-ID table every auction taken up could
+// be listed again.
+class FolderInPlace : public DefFile, public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(FolderInPlace, StopsTheLoadWithOneEntry) {
+    std::filesystem::create_directory(settingsFile(GetParam()));
+    EXPECT_TRUE(readDefFile().failed);
+    EXPECT_EQ(loggedMessages(), (std::vector<std::string>{"その他のエラー"}));
+    EXPECT_NE(readFileBytes("logFolder/errFile.csv").find(std::string(GetParam())), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySettingsFile, FolderInPlace,
+                         ::testing::Values(COMMON_NAME, BLACKLIST1_NAME, BLACKLIST2_NAME, BLACKLIST3_NAME,
+                                           DESKEYWORD_NAME, AUCTIONID_NAME, ASIN_NAME),
+                         [](const auto& info) { return "File" + std::to_string(info.index); });
+
 }  // namespace
 }  // namespace torineo

@@ -1,0 +1,25 @@
+#pragma once
+// The search result, new-listing and price-rule files grow by whole batches,
+// and a batch counts only once the execution record that counts it is saved.
+// Rows past the counts belong to a batch cut short (a kill, a full disk): they
+// are cut off before the batch is written again, so no row is ever doubled.
+
+#include <cstddef>
+
+namespace torineo {
+
+// How many data rows each output file holds once the term at `position` of
+// stcExecInfo stands where its record says (earlier terms included).
+struct OutputRows {
+    long long result = 0;
+    long long advert = 0;
+    long long price = 0;
+};
+OutputRows countedOutputRows(std::size_t position);
+
+// Cuts the run's three output files back to `rows` data rows after their
+// headers. A file that is missing or holds fewer rows is left as it is.
+// Throws on a file-system failure.
+void cutOutputBack(const OutputRows& rows);
+
+}  // namespace torineo
