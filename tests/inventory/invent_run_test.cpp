@@ -95,7 +95,9 @@ protected:
         site.addItem({.auctionId = "x119", .sellerId = "yamada", .omitted = {test::ItemPart::MainBlock}});
         site.addItem({.auctionId = "x120", .sellerId = "yamada", .description = std::nullopt});
         site.addItem({.auctionId = "x121", .sellerId = "yamada", .omitted = {test::ItemPart::SellerName}});
-        site.addItem({.auctionId = "x122", .sellerId = "yamada", .omitted = {test::ItemPart::SellerLink}});
+        // A seller not met before, whose page cannot be reached.
+        site.addSeller({.id = "nolink"});
+        site.addItem({.auctionId = "x122", .sellerId = "nolink", .omitted = {test::ItemPart::SellerLink}});
         site.addItem({.auctionId = "x123", .sellerId = "yamada", .omitted = {test::ItemPart::Details}});
     }
 
@@ -125,6 +127,7 @@ TEST_F(InventRun, MixedReportGivesItsFilesAndTables) {
     for (const std::string report : {"report_utf8.txt", "report_cp932.txt"}) {
         SCOPED_TRACE(report);
         stcSellerInfo.clear();
+        scripted.ui.shown.clear();
         fs::remove_all("resultsFolder");
         fs::remove_all("priceFolder");
         const std::size_t requestsBefore = site.requests().size();
@@ -170,7 +173,7 @@ TEST_F(InventRun, AccessLimitStopsAtTheListingAndStillWritesTheFiles) {
               ",ANY_x111,B011,999,0,,,\r\n"
               ",ANY_x112,B012,999,0,,,\r\n");
     const std::string priceRule = test::readFileBytes(onlyFileOf("priceFolder", "価格改定_"));
-    EXPECT_TRUE(priceRule.ends_with("START\t\r\nANY_x110\t850\t1476\tJP\tJPY\tCARTBOX\tSTART\t\r\n"));
+    EXPECT_TRUE(priceRule.ends_with("rule-action\r\nANY_x110\t850\t1476\tJP\tJPY\tCARTBOX\tSTART\t\r\n")) << priceRule;
     // Listings the check never reached stay on the marketplace, so their auctions stay taken.
     EXPECT_EQ(test::readFileBytes(fs::u8path("defFolder/オークションID.txt")), "x110\r\nx111\r\nx112\r\n");
     const auto messages = scripted.ui.shownOf("message");
