@@ -2,7 +2,8 @@
 # Sets up, builds and starts torineo against simulated sites on 127.0.0.1, in
 # a working folder of its own (default: ~/torineo-demo). Nothing reaches the
 # real auction site or marketplace. In the search tool, try the terms
-# "yamada" (a seller) and "カメラ" (a keyword).
+# "yamada" (a seller) and "カメラ" (a keyword); in the inventory tool, load
+# "出品レポート.txt" from the working folder and run it.
 #   scripts/demo.sh [working-folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,5 +18,5 @@ sites_pid=$SITES_PID
 trap 'kill "$sites_pid" 2>/dev/null || true' EXIT
 read -r ready <&"${SITES[0]}"
 [[ "$ready" == ready ]] || { echo "the demo sites did not start" >&2; exit 1; }
-echo "Demo sites are up (see $work_dir/defFolder/sites.ini). Search terms to try: yamada, カメラ"
+echo "Demo sites are up (see $work_dir/defFolder/sites.ini). Search terms to try: yamada, カメラ; listing report for the inventory tool: $work_dir/出品レポート.txt"
 "$root/scripts/start.sh" "$work_dir"

@@ -40,11 +40,12 @@ struct SearchMainWindowState {
 };
 
 enum class SearchMainCommand {
-    Closed,   // the close box
-    Quit,     // "終了" of the menu "操作"
-    Add,      // "追加"
-    Delete,   // "削除"
-    Extract,  // "抽出"
+    Closed,      // the close box
+    Quit,        // "終了" of the menu "操作"
+    Add,         // "追加"
+    Delete,      // "削除"
+    Extract,     // "抽出"
+    ChangeTool,  // "切替" (menu "操作" or button)
 };
 
 struct SearchMainWindowEvent {

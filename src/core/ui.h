@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/invent_tool_window.h"
 #include "core/search_main_window.h"
 
 namespace torineo {
@@ -64,6 +65,14 @@ public:
     // Opens the search tool's main window showing `state`. Throws when the
     // window cannot be built.
     virtual std::unique_ptr<SearchMainWindow> openSearchMainWindow(const SearchMainWindowState& state) = 0;
+
+    // Opens the inventory tool's window showing `rows`. Throws when the
+    // window cannot be built.
+    virtual std::unique_ptr<InventToolWindow> openInventToolWindow(const std::vector<InventListingRow>& rows) = 0;
+    // Opens the viewer of the inventory result file over its rows of eight
+    // fields. Throws when the window cannot be built.
+    virtual std::unique_ptr<InventResultViewer> openInventResultViewer(
+        const std::vector<std::vector<std::string>>& rows) = 0;
 };
 
 // The process's Ui. Throws when none was installed.

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "gui/invent_result_viewer_window.h"
+#include "gui/invent_tool_window.h"
 #include "gui/progress_window.h"
 #include "gui/search_main_window.h"
 #include "gui/start_window.h"
@@ -89,6 +91,14 @@ StartWindowResult QtUi::runStartWindow(const std::string& title, const std::vect
 
 std::unique_ptr<SearchMainWindow> QtUi::openSearchMainWindow(const SearchMainWindowState& state) {
     return std::make_unique<QtSearchMainWindow>(state);
+}
+
+std::unique_ptr<InventToolWindow> QtUi::openInventToolWindow(const std::vector<InventListingRow>& rows) {
+    return std::make_unique<QtInventToolWindow>(rows);
+}
+
+std::unique_ptr<InventResultViewer> QtUi::openInventResultViewer(const std::vector<std::vector<std::string>>& rows) {
+    return std::make_unique<QtInventResultViewer>(rows);
 }
 
 }  // namespace torineo

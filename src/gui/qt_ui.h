@@ -18,6 +18,9 @@ public:
     void processEvents() override;
     StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) override;
     std::unique_ptr<SearchMainWindow> openSearchMainWindow(const SearchMainWindowState& state) override;
+    std::unique_ptr<InventToolWindow> openInventToolWindow(const std::vector<InventListingRow>& rows) override;
+    std::unique_ptr<InventResultViewer> openInventResultViewer(
+        const std::vector<std::vector<std::string>>& rows) override;
 };
 
 }  // namespace torineo

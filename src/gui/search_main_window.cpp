@@ -40,6 +40,9 @@ const char* const TERM_CAPTION_STYLE = "QLabel { color: #0070C0; }";
 const char* const EDIT_CAPTION_STYLE = "QLabel { color: #ff8c00; }";
 const char* const TABLE_HEADER_STYLE =
     "QHeaderView::section { color: #0000ff; background-color: #cccccc; border: 1px solid #a0a0a0; padding: 0 2px; }";
+const char* const SWITCH_BUTTON_STYLE =
+    "QPushButton { color: white; background-color: springgreen; border: 2px outset #90a4ae; padding: 2px; }"
+    "QPushButton:pressed { border-style: inset; }";
 const char* const EXTRACT_BUTTON_STYLE =
     "QPushButton { color: white; background-color: blue; border: 2px outset #90a4ae; padding: 2px; }"
     "QPushButton:pressed { border-style: inset; }";
@@ -108,6 +111,10 @@ SearchToolWindow::SearchToolWindow(const SearchMainWindowState& state, QWidget* 
     menuBar->setObjectName("menuBar");
     QMenu* operationMenu = menuBar->addMenu(QStringLiteral("&操作"));
     operationMenu->setObjectName("operationMenu");
+    QAction* changeTool = operationMenu->addAction(QStringLiteral("切替"));
+    changeTool->setObjectName("changeToolAction");
+    connect(changeTool, &QAction::triggered, this, [this] { give(SearchMainCommand::ChangeTool); });
+    operationMenu->addSeparator();
     QAction* quit = operationMenu->addAction(QStringLiteral("終了"));
     quit->setObjectName("quitAction");
     connect(quit, &QAction::triggered, this, [this] { give(SearchMainCommand::Quit); });
@@ -266,13 +273,17 @@ QWidget* SearchToolWindow::buildTermArea() {
     tighten(*buttons);
     auto* addButton = commandButton(QStringLiteral("追加"), "addButton", operationFrame);
     auto* deleteButton = commandButton(QStringLiteral("削除"), "deleteButton", operationFrame);
+    auto* changeToolButton = commandButton(QStringLiteral("切替"), "changeToolButton", operationFrame);
+    styled(*changeToolButton, SWITCH_BUTTON_STYLE);
     auto* extractButton = commandButton(QStringLiteral("抽出"), "extractButton", operationFrame);
     styled(*extractButton, EXTRACT_BUTTON_STYLE);
     connect(addButton, &QPushButton::clicked, this, [this] { give(SearchMainCommand::Add); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { give(SearchMainCommand::Delete); });
+    connect(changeToolButton, &QPushButton::clicked, this, [this] { give(SearchMainCommand::ChangeTool); });
     connect(extractButton, &QPushButton::clicked, this, [this] { give(SearchMainCommand::Extract); });
     buttons->addWidget(addButton);
     buttons->addWidget(deleteButton);
+    buttons->addWidget(changeToolButton);
     buttons->addWidget(extractButton);
     buttons->addStretch();
 

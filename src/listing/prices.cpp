@@ -42,15 +42,6 @@ double realCell(const OptionValue& cell) {
     return toReal(std::get<std::string>(cell));
 }
 
-long long sellingPrice(long long price, const std::vector<PriceRow>& priceTable) {
-    for (const PriceRow& row : priceTable) {
-        if (integerCell(row[0]) <= price && price <= integerCell(row[1])) {
-            return sum(truncated(static_cast<double>(price) * realCell(row[2])), integerCell(row[3]));
-        }
-    }
-    return 0;
-}
-
 // The walk does not sort the rows: it stops at the first row that starts
 // above the price, and the last row passed before it decides.
 long long floorPrice(long long price, const std::vector<StopperRow>& defStopper, FloorRule rule) {
@@ -67,11 +58,20 @@ long long floorPrice(long long price, const std::vector<StopperRow>& defStopper,
 
 }  // namespace
 
+std::optional<long long> tableSellingPrice(long long auctionPrice, const std::vector<PriceRow>& priceTable) {
+    for (const PriceRow& row : priceTable) {
+        if (integerCell(row[0]) <= auctionPrice && auctionPrice <= integerCell(row[1])) {
+            return sum(truncated(static_cast<double>(auctionPrice) * realCell(row[2])), integerCell(row[3]));
+        }
+    }
+    return std::nullopt;
+}
+
 ListingPrices calculatePrices(std::optional<long long> auctionPrice, const std::vector<PriceRow>& priceTable,
                               const std::vector<StopperRow>& defStopper, FloorRule rule) {
     if (!auctionPrice) return {};
     ListingPrices prices;
-    prices.putupPrice = sellingPrice(*auctionPrice, priceTable);
+    prices.putupPrice = tableSellingPrice(*auctionPrice, priceTable).value_or(0);
     prices.upperPrice = truncated(static_cast<double>(prices.putupPrice) * CEILING_FACTOR);
     prices.akajiPrice = floorPrice(*auctionPrice, defStopper, rule);
     return prices;

@@ -19,6 +19,10 @@ struct ListingPrices {
 // inventory tool, when no share applies, floors at the auction price itself.
 enum class FloorRule { SearchTool, InventoryTool };
 
+// The selling price from the first row covering the auction price, in table
+// order; nothing when no row covers it. Throws for a cell that is no number.
+std::optional<long long> tableSellingPrice(long long auctionPrice, const std::vector<PriceRow>& priceTable);
+
 // All three are 0 for an absent auction price. Throws when a cell the walk
 // reaches does not convert to a number.
 ListingPrices calculatePrices(std::optional<long long> auctionPrice, const std::vector<PriceRow>& priceTable,

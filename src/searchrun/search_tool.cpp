@@ -26,7 +26,7 @@ void removePictureFolder() {
     }
 }
 
-SearchToolResult runSearchTool() {
+SearchToolResult runSearchTool(const ToolEntry& inventoryTool) {
     stcGetInfo.clear();
     stcExecInfo.clear();
     stcSearchResult.clear();
@@ -41,9 +41,9 @@ SearchToolResult runSearchTool() {
     std::size_t start = check.startRowPos;
     while (true) {
         if (!resumePending) {
-            const SearchToolFramResult window = searchToolFram();
-            if (window.failed) return {true, false};
-            if (!window.runRequested) return {false, false};
+            const SearchToolFramResult window = searchToolFram(inventoryTool);
+            if (window.failed) return {true, window.exitFlag};
+            if (!window.runRequested) return {false, window.exitFlag};
             initExecInfo();  // logged by itself; the run starts all the same
             start = 0;
         }
@@ -62,8 +62,8 @@ SearchToolResult runSearchTool() {
 
 }  // namespace
 
-SearchToolResult searchToolMain() {
-    const SearchToolResult result = runSearchTool();
+SearchToolResult searchToolMain(const ToolEntry& inventoryTool) {
+    const SearchToolResult result = runSearchTool(inventoryTool);
     removePictureFolder();
     return result;
 }

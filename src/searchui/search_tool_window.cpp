@@ -9,6 +9,7 @@
 #include "core/error_log.h"
 #include "core/popups.h"
 #include "core/state.h"
+#include "core/tool_switch.h"
 #include "core/trim.h"
 #include "core/ui.h"
 #include "searchui/search_conditions.h"
@@ -63,7 +64,16 @@ Outcome extract() {
     return createBaseYahooUrl().failed ? Outcome::LeaveWithFailure : Outcome::LeaveWithRun;
 }
 
-Outcome actOn(SearchMainWindow& window, const SearchMainWindowEvent& event) {
+// The inventory tool runs from inside this window's loop; its end is the window's end.
+Outcome changeTool(SearchMainWindow& window, const ToolEntry& inventoryTool, ToolRunResult& switched) {
+    if (!inventoryTool || !popupChangeTool(INVENT_TOOL_KIND)) return Outcome::Continue;
+    window.close();
+    switched = inventoryTool();
+    return Outcome::Leave;
+}
+
+Outcome actOn(SearchMainWindow& window, const SearchMainWindowEvent& event, const ToolEntry& inventoryTool,
+              ToolRunResult& switched) {
     switch (event.command) {
         case SearchMainCommand::Quit:
             return Outcome::Leave;
@@ -73,6 +83,8 @@ Outcome actOn(SearchMainWindow& window, const SearchMainWindowEvent& event) {
             return deleteTerm(window, event.selectedRows);
         case SearchMainCommand::Extract:
             return extract();
+        case SearchMainCommand::ChangeTool:
+            return changeTool(window, inventoryTool, switched);
         case SearchMainCommand::Closed:
             break;
     }
@@ -84,24 +96,27 @@ SearchMainWindowState openingState() {
 }
 
 // Runs the window's commands until one leaves the loop.
-Outcome runEvents(SearchMainWindow& window) {
+Outcome runEvents(SearchMainWindow& window, const ToolEntry& inventoryTool, ToolRunResult& switched) {
     for (;;) {
         const SearchMainWindowEvent event = window.waitForEvent();
         // The close box stores nothing typed since the last command.
         if (event.command == SearchMainCommand::Closed) return Outcome::Leave;
         if (takeOverConditionFields(event.fields).failed) return Outcome::LeaveWithFailure;
-        if (const Outcome outcome = actOn(window, event); outcome != Outcome::Continue) return outcome;
+        if (const Outcome outcome = actOn(window, event, inventoryTool, switched); outcome != Outcome::Continue) {
+            return outcome;
+        }
     }
 }
 
 }  // namespace
 
-SearchToolFramResult searchToolFram() {
+SearchToolFramResult searchToolFram(const ToolEntry& inventoryTool) {
     SearchToolFramResult result;
+    ToolRunResult switched;
     std::unique_ptr<SearchMainWindow> window;
     try {
         window = ui().openSearchMainWindow(openingState());
-        const Outcome outcome = runEvents(*window);
+        const Outcome outcome = runEvents(*window, inventoryTool, switched);
         result.failed = outcome == Outcome::LeaveWithFailure;
         result.runRequested = outcome == Outcome::LeaveWithRun;
     } catch (...) {
@@ -115,6 +130,9 @@ SearchToolFramResult searchToolFram() {
         result.failed = true;
     }
     if (!result.failed) result.failed = writeCommonOption().failed || writeDefineIni().failed;
+    // A failure of the tool switched to still reaches start-up, which reports it.
+    result.failed = result.failed || switched.failed;
+    result.exitFlag = switched.exitFlag;
     return result;
 }
 

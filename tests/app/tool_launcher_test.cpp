@@ -23,7 +23,8 @@ TEST_F(ToolLauncher, LoadsOptionsAndTablesBeforeTheTool) {
     test::writeFileBytes(std::filesystem::u8path("defFolder/ブラックリスト2.txt"), "seller\r\n");
     EXPECT_FALSE(runChosenTool(INVENT_TOOL_KIND).failed);
     EXPECT_EQ(stcBlackList2, ListTable{"seller"});
-    EXPECT_EQ(scripted.ui.shownOf("message").size(), 1u);
+    EXPECT_EQ(scripted.ui.shownOf("inventwindow").size(), 1u);
+    EXPECT_TRUE(scripted.ui.shownOf("message").empty());
     EXPECT_TRUE(test::loggedMessages().empty());
 }
 
@@ -45,6 +46,46 @@ TEST_F(ToolLauncher, DeclinedResumeIsPassedOn) {
     EXPECT_FALSE(tool.failed);
     EXPECT_TRUE(tool.exitFlag);
     EXPECT_TRUE(scripted.ui.shownOf("mainwindow").empty());
+}
+
+TEST_F(ToolLauncher, ToolsSwitchBackAndForthUntilTheLastWindowCloses) {
+    std::filesystem::copy_file(
+        std::filesystem::path(TORINEO_FIXTURES) / "../../defaults/defFolder" / std::filesystem::u8path("共通定義.txt"),
+        std::filesystem::u8path("defFolder/共通定義.txt"));
+    const test::ScriptedMainWindowStep changeTool{{}, SearchMainCommand::ChangeTool};
+    scripted.ui.mainWindowSteps = {changeTool, changeTool};
+    scripted.ui.inventWindowSteps = {InventToolCommand::ChangeTool};
+    scripted.ui.answers = {true, true, true};
+
+    const ToolRunResult tool = runChosenTool(SEARCH_TOOL_KIND);
+    EXPECT_FALSE(tool.failed) << ::testing::PrintToString(test::loggedMessages());
+    EXPECT_FALSE(tool.exitFlag);
+    std::vector<std::string> windows;
+    for (const test::Shown& shown : scripted.ui.shown) windows.push_back(shown.kind);
+    const std::string toInventory = "在庫管理ツールに切り替えようとしています。\n切り替えてもよろしいですか?";
+    const std::string toSearch = "検索ツールに切り替えようとしています。\n切り替えてもよろしいですか?";
+    EXPECT_EQ(windows, (std::vector<std::string>{"mainwindow", "yesno", "mainwindow-closed", "inventwindow", "yesno",
+                                                 "inventwindow-closed", "mainwindow", "yesno", "mainwindow-closed",
+                                                 "inventwindow"}));
+    const auto questions = scripted.ui.shownOf("yesno");
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_EQ(questions[0].text, toInventory);
+    EXPECT_EQ(questions[1].text, toSearch);
+    EXPECT_EQ(questions[2].text, toInventory);
+    EXPECT_EQ(questions[0].title, "ツール切替");
+}
+
+TEST_F(ToolLauncher, DeclinedSwitchKeepsTheInventoryWindow) {
+    test::writeFileBytes("report.txt", "出品者SKU\tASIN\t価格\t数量\nANY_x1\tB1\t100\t0\n");
+    scripted.ui.chosenFiles = {(std::filesystem::current_path() / "report.txt").string()};
+    scripted.ui.inventWindowSteps = {InventToolCommand::Load, InventToolCommand::ChangeTool};
+    scripted.ui.answers = {false};
+
+    EXPECT_FALSE(runChosenTool(INVENT_TOOL_KIND).failed);
+    EXPECT_EQ(scripted.ui.shownOf("inventwindow").size(), 1u);
+    EXPECT_TRUE(scripted.ui.shownOf("mainwindow").empty());
+    ASSERT_EQ(scripted.ui.inventWindow.rows.size(), 1u);
+    EXPECT_EQ(scripted.ui.inventWindow.rows[0].sku, "ANY_x1");
 }
 
 TEST_F(ToolLauncher, FailedLoadEndsWithoutRunningTheTool) {

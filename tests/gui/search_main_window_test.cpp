@@ -231,6 +231,9 @@ TEST_F(SearchMainWindowTest, EachCommandIsReportedAsItself) {
          SearchMainCommand::Delete},
         {[&] { QTest::mouseClick(&child<QPushButton>(window, "extractButton"), Qt::LeftButton); },
          SearchMainCommand::Extract},
+        {[&] { QTest::mouseClick(&child<QPushButton>(window, "changeToolButton"), Qt::LeftButton); },
+         SearchMainCommand::ChangeTool},
+        {[&] { window.findChild<QAction*>("changeToolAction")->trigger(); }, SearchMainCommand::ChangeTool},
         {[&] { window.findChild<QAction*>("quitAction")->trigger(); }, SearchMainCommand::Quit},
         // Enter in an input box presses no button; Escape does not end the tool.
         {[&] {

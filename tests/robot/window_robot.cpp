@@ -6,6 +6,9 @@
 //     line, given as a Japanese input method gives text) typed and "追加"
 //     pressed, then "抽出"; when there is nothing (more) to type, the window
 //     is closed;
+//   - while TORINEO_ROBOT_SWITCHES (a count) lasts, the search tool's main
+//     window and the inventory window are left with "切替", one switch each;
+//     after the last switch the inventory window is closed;
 //   - message boxes: "はい" where there is one, else "OK". The text of every
 //     box answered is appended as one line to the file TORINEO_ROBOT_LOG.
 // Only the program's own windows are touched; the child processes it starts
@@ -32,7 +35,8 @@ class WindowRobot {
 public:
     WindowRobot()
         : terms_(QString::fromUtf8(qgetenv("TORINEO_ROBOT_TERMS")).split('\n', Qt::SkipEmptyParts)),
-          logPath_(QString::fromLocal8Bit(qgetenv("TORINEO_ROBOT_LOG"))) {}
+          logPath_(QString::fromLocal8Bit(qgetenv("TORINEO_ROBOT_LOG"))),
+          switches_(qEnvironmentVariableIntValue("TORINEO_ROBOT_SWITCHES")) {}
 
     // One action a look, and only on the window that is waiting for the user.
     void look() {
@@ -40,6 +44,7 @@ public:
         if (modal == nullptr || modal == handled_ || !modal->isVisible()) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) return answer(*box);
         if (modal->objectName() == "searchToolWindow") return useSearchWindow(*modal);
+        if (modal->objectName() == "inventToolWindow") return leaveWindow(*modal);
         if (auto* execute = modal->findChild<QPushButton*>("executeButton")) {
             handled_ = modal;
             press(*execute);
@@ -53,6 +58,17 @@ private:
         QAbstractButton* button = box.button(QMessageBox::Yes);
         if (button == nullptr) button = box.button(QMessageBox::Ok);
         if (button != nullptr) press(*button);
+    }
+
+    // "切替" while switches are left, else the close box.
+    void leaveWindow(QWidget& window) {
+        handled_ = &window;
+        if (switches_ > 0) {
+            --switches_;
+            pressNamed(window, "changeToolButton");
+            return;
+        }
+        QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
     }
 
     void useSearchWindow(QWidget& window) {
@@ -76,8 +92,7 @@ private:
             pressNamed(window, "extractButton");
             return;
         }
-        handled_ = &window;
-        QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+        leaveWindow(window);
     }
 
     static void pressNamed(QWidget& window, const char* name) {
@@ -102,6 +117,7 @@ private:
     qsizetype nextTerm_ = 0;
     bool termTyped_ = false;
     bool extracted_ = false;
+    int switches_ = 0;
     QPointer<QWidget> handled_;  // answered already, still closing
 };
 

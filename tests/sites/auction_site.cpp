@@ -76,6 +76,11 @@ void AuctionSite::addFile(const std::string& path, std::string body, std::string
     files_.insert_or_assign(path, File{std::move(body), std::move(contentType), status});
 }
 
+void AuctionSite::addItemNotice(const std::string& auctionId, std::string notice) {
+    const std::lock_guard lock(mutex_);
+    itemNotices_.insert_or_assign(auctionId, std::move(notice));
+}
+
 void AuctionSite::limitAccessAfter(std::optional<int> answers) {
     const std::lock_guard lock(mutex_);
     answersBeforeLimit_ = answers;
@@ -197,6 +202,9 @@ AuctionSite::Answer AuctionSite::itemPage(const std::string& auctionId) const {
     static const std::regex wellFormed("[a-z]?[0-9]+");
     if (!std::regex_match(auctionId, wellFormed)) {
         return {404, auction_pages::noticePage(NO_SUCH_PAGE), PageEncoding::Utf8};
+    }
+    if (const auto notice = itemNotices_.find(auctionId); notice != itemNotices_.end()) {
+        return {200, auction_pages::noticePage(notice->second), PageEncoding::Utf8};
     }
     const auto item = std::find_if(items_.begin(), items_.end(),
                                    [&](const AuctionItem& candidate) { return candidate.auctionId == auctionId; });

@@ -69,6 +69,9 @@ struct AuctionItem {
     // Shown in the list entry in place of the current amount (e.g. "-").
     std::optional<std::string> listedCurrentPrice{};
     long long tax = 0;  // shown beside each price on the item page
+    // The item page's tax notes in place of "（税 <tax> 円）", one per price shown.
+    std::vector<std::string> taxNotes{};
+    std::string buyNowLabel = "即決";  // "価格" on a fixed-price item
     std::string postage = "+送料800円";
     std::optional<long long> bids = 0;  // absent: shown as "-"
     std::string timeLeft = "3日";
@@ -94,6 +97,8 @@ public:
     // Any other answer on the site host: a page, an image, a broken body.
     void addFile(const std::string& path, std::string body, std::string contentType = "text/html; charset=UTF-8",
                  int status = 200);
+    // The item page of `auctionId` answers with the site's notice page `notice`.
+    void addItemNotice(const std::string& auctionId, std::string notice);
     // After this many more answers, every request gets the access-limit page; absent lifts the limit.
     void limitAccessAfter(std::optional<int> answers);
 
@@ -137,6 +142,7 @@ private:
     std::map<std::string, AuctionSeller> sellers_;
     std::vector<AuctionItem> items_;
     std::map<std::string, File> files_;
+    std::map<std::string, std::string> itemNotices_;
     std::optional<int> answersBeforeLimit_;
     std::vector<std::string> requests_;
     std::function<void(const std::string&)> observer_;

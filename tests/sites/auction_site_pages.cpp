@@ -187,15 +187,21 @@ std::string pictureStrip(const AuctionItem& item) {
 }
 
 std::string priceBlock(const AuctionItem& item) {
+    std::size_t shown = 0;
+    const auto taxNote = [&] {
+        const std::size_t position = shown++;
+        if (position < item.taxNotes.size()) return escaped(item.taxNotes[position]);
+        return "（税 " + std::to_string(item.tax) + " 円）";
+    };
     const auto row = [&](std::string_view label, long long amount) {
         return R"(<div class="sc-1f0603b0-2 kxUAXU"><dt class="gv-u-fontSize16--_aSkEz8L_OSLLKFaubKB sc-1f0603b0-3">)" +
                std::string(label) + R"(</dt><dd class="sc-1f0603b0-1 eNGAca">)" + yen(amount) +
-               R"(<span class="gv-u-fontSize12--s5WnvVgDScOXPWU7Mgqd gv-u-colorTextGray">（税 )" +
-               std::to_string(item.tax) + " 円）</span></dd></div>\n";
+               R"(<span class="gv-u-fontSize12--s5WnvVgDScOXPWU7Mgqd gv-u-colorTextGray">)" + taxNote() +
+               "</span></dd></div>\n";
     };
     std::string rows;
     if (item.currentPrice) rows += row("現在", *item.currentPrice);
-    if (item.buyNowPrice) rows += row("即決", *item.buyNowPrice);
+    if (item.buyNowPrice) rows += row(item.buyNowLabel, *item.buyNowPrice);
     return R"(<dl class="sc-1f0603b0-0 bwvXmC">)" + rows + "</dl>\n";
 }
 

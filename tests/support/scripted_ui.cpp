@@ -55,6 +55,45 @@ private:
     ScriptedUi& owner_;
 };
 
+class ScriptedInventWindow : public InventToolWindow {
+public:
+    explicit ScriptedInventWindow(ScriptedUi& owner) : owner_(owner) {}
+
+    InventToolCommand waitForEvent() override {
+        InventToolCommand command = InventToolCommand::Closed;
+        if (owner_.inventWindow.open && !owner_.inventWindowSteps.empty()) {
+            command = owner_.inventWindowSteps.front();
+            owner_.inventWindowSteps.pop_front();
+        }
+        if (command == InventToolCommand::Closed) owner_.inventWindow.open = false;
+        return command;
+    }
+    void showListings(const std::vector<InventListingRow>& rows) override { owner_.inventWindow.rows = rows; }
+    void close() override {
+        if (!owner_.inventWindow.open) return;
+        owner_.inventWindow.open = false;
+        owner_.shown.push_back({"inventwindow-closed", {}, {}});
+    }
+
+private:
+    ScriptedUi& owner_;
+};
+
+class ScriptedResultViewer : public InventResultViewer {
+public:
+    explicit ScriptedResultViewer(ScriptedUi& owner) : owner_(owner) {}
+    InventResultViewerCommand waitForEvent() override {
+        if (owner_.viewerSteps.empty()) return InventResultViewerCommand::Closed;
+        const InventResultViewerCommand command = owner_.viewerSteps.front();
+        owner_.viewerSteps.pop_front();
+        return command;
+    }
+    void close() override { owner_.shown.push_back({"inventviewer-closed", {}, {}}); }
+
+private:
+    ScriptedUi& owner_;
+};
+
 }  // namespace
 
 void ScriptedUi::showMessage(const std::string& title, const std::string& text) {
@@ -109,6 +148,21 @@ std::unique_ptr<SearchMainWindow> ScriptedUi::openSearchMainWindow(const SearchM
     mainWindow = {state.fields, {}, state.terms, {}, true};
     shown.push_back({"mainwindow", {}, {}});
     return std::make_unique<ScriptedMainWindow>(*this);
+}
+
+std::unique_ptr<InventToolWindow> ScriptedUi::openInventToolWindow(const std::vector<InventListingRow>& rows) {
+    if (failWindows) throw std::runtime_error("inventory window cannot be built");
+    inventWindow = {rows, true};
+    shown.push_back({"inventwindow", {}, {}});
+    return std::make_unique<ScriptedInventWindow>(*this);
+}
+
+std::unique_ptr<InventResultViewer> ScriptedUi::openInventResultViewer(
+    const std::vector<std::vector<std::string>>& rows) {
+    if (failWindows) throw std::runtime_error("viewer cannot be built");
+    viewerRows = rows;
+    shown.push_back({"inventviewer", {}, {}});
+    return std::make_unique<ScriptedResultViewer>(*this);
 }
 
 std::vector<Shown> ScriptedUi::shownOf(const std::string& kind) const {

@@ -26,8 +26,15 @@ struct ScriptedMainWindowStep {
     SearchMainCommand command = SearchMainCommand::Closed;
 };
 
+// What the scripted inventory window shows.
+struct ScriptedInventWindowScreen {
+    std::vector<InventListingRow> rows;
+    bool open = false;
+};
+
 struct Shown {
-    // "message", "yesno", "okcancel", "quick", "progress", "openfile", "start", "mainwindow"
+    // "message", "yesno", "okcancel", "quick", "progress", "openfile", "start", "mainwindow",
+    // "inventwindow", "inventviewer"
     std::string kind;
     std::string title;
     std::string text;
@@ -47,7 +54,15 @@ public:
     std::deque<ScriptedMainWindowStep> mainWindowSteps;
     // The screen of the main window last opened, kept after it closed.
     ScriptedMainWindowScreen mainWindow;
-    // When set, opening a progress window, the start window or the main window throws.
+    // Commands given in the inventory window, in order; an empty queue uses the close box.
+    std::deque<InventToolCommand> inventWindowSteps;
+    // The screen of the inventory window last opened, kept after it closed.
+    ScriptedInventWindowScreen inventWindow;
+    // Commands given in the inventory result viewer; an empty queue closes it.
+    std::deque<InventResultViewerCommand> viewerSteps;
+    // The rows the last inventory result viewer showed.
+    std::vector<std::vector<std::string>> viewerRows;
+    // When set, opening a progress window, the start window or a main window throws.
     bool failWindows = false;
     // Called on every showMessage, e.g. to release a file a popup asks about.
     std::function<void(const Shown&)> onMessage;
@@ -68,6 +83,9 @@ public:
     int eventPumps = 0;
     StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) override;
     std::unique_ptr<SearchMainWindow> openSearchMainWindow(const SearchMainWindowState& state) override;
+    std::unique_ptr<InventToolWindow> openInventToolWindow(const std::vector<InventListingRow>& rows) override;
+    std::unique_ptr<InventResultViewer> openInventResultViewer(
+        const std::vector<std::vector<std::string>>& rows) override;
 
     // The shown entries of one kind.
     std::vector<Shown> shownOf(const std::string& kind) const;

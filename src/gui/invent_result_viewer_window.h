@@ -1,0 +1,49 @@
+#pragma once
+// The viewer of the inventory result file: its rows and the buttons "終了" and "削除".
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/invent_tool_window.h"
+
+class QEventLoop;
+
+namespace torineo {
+
+class InventResultViewerDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit InventResultViewerDialog(const std::vector<std::vector<std::string>>& rows, QWidget* parent = nullptr);
+
+    InventResultViewerCommand waitForEvent();
+    void closeWindow();
+    bool waitingForCommand() const { return loop_ != nullptr && !command_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override { give(InventResultViewerCommand::Closed); }
+
+private:
+    void give(InventResultViewerCommand command);
+
+    QEventLoop* loop_ = nullptr;
+    std::optional<InventResultViewerCommand> command_;
+    bool closed_ = false;
+};
+
+class QtInventResultViewer final : public InventResultViewer {
+public:
+    explicit QtInventResultViewer(const std::vector<std::vector<std::string>>& rows)
+        : window_(std::make_unique<InventResultViewerDialog>(rows)) {}
+    InventResultViewerCommand waitForEvent() override { return window_->waitForEvent(); }
+    void close() override { window_->closeWindow(); }
+
+private:
+    std::unique_ptr<InventResultViewerDialog> window_;
+};
+
+}  // namespace torineo

@@ -1,0 +1,186 @@
+#include "gui/invent_tool_window.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/constants.h"
+#include "gui/theme.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr int WINDOW_WIDTH = 960;
+constexpr int WINDOW_HEIGHT = 550;
+constexpr int COLUMN_CHARACTERS = 20;
+constexpr int VISIBLE_ROWS = 24;
+constexpr int BUTTON_CHARACTERS = 10;
+constexpr int MARGIN = 8;
+constexpr int SPACING = 4;
+
+const char* const CAPTION_STYLE = "QLabel { color: #0070C0; }";
+const char* const TABLE_HEADER_STYLE =
+    "QHeaderView::section { color: #0000ff; background-color: #cccccc; border: 1px solid #a0a0a0; padding: 0 2px; }";
+const char* const SWITCH_BUTTON_STYLE =
+    "QPushButton { color: white; background-color: springgreen; border: 2px outset #90a4ae; padding: 2px; }"
+    "QPushButton:pressed { border-style: inset; }";
+const char* const RUN_BUTTON_STYLE =
+    "QPushButton { color: white; background-color: blue; border: 2px outset #90a4ae; padding: 2px; }"
+    "QPushButton:pressed { border-style: inset; }";
+
+QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+// A widget with a style sheet no longer takes its parent's font; give it back.
+void styled(QWidget& widget, const char* styleSheet) {
+    widget.setStyleSheet(styleSheet);
+    widget.setFont(uiFont());
+}
+
+QTableWidgetItem* centred(const std::string& text) {
+    auto* item = new QTableWidgetItem(qText(text));
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+}  // namespace
+
+InventToolDialog::InventToolDialog(const std::vector<InventListingRow>& rows, QWidget* parent) : QDialog(parent) {
+    setObjectName("inventToolWindow");
+    setWindowTitle(QString::fromUtf8(INVENT_TOOL.data(), qsizetype(INVENT_TOOL.size())));
+    setFont(uiFont());
+    setFixedSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    setWindowModality(Qt::ApplicationModal);
+
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName("menuBar");
+    const auto addCommand = [this](QMenu* menu, const QString& text, const QString& name, InventToolCommand command) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, command] { give(command); });
+    };
+    QMenu* fileMenu = menuBar->addMenu(QStringLiteral("&ファイル"));
+    fileMenu->setObjectName("fileMenu");
+    addCommand(fileMenu, QStringLiteral("読込"), "loadAction", InventToolCommand::Load);
+    fileMenu->addSeparator();
+    addCommand(fileMenu, QStringLiteral("ツール切替"), "changeToolAction", InventToolCommand::ChangeTool);
+    fileMenu->addSeparator();
+    addCommand(fileMenu, QStringLiteral("終了"), "quitAction", InventToolCommand::Quit);
+    QMenu* viewMenu = menuBar->addMenu(QStringLiteral("&表示"));
+    viewMenu->setObjectName("viewMenu");
+    addCommand(viewMenu, QStringLiteral("出稿ファイル"), "advertFileAction", InventToolCommand::ShowAdvertFile);
+    viewMenu->addSeparator();
+    addCommand(viewMenu, QStringLiteral("検索結果ファイル"), "resultFileAction", InventToolCommand::ShowResultFile);
+    addCommand(viewMenu, QStringLiteral("エラーログファイル"), "errorLogAction", InventToolCommand::ShowErrorLog);
+
+    auto* heading = new QLabel(QStringLiteral("在庫管理ツール"), this);
+    heading->setObjectName("heading");
+    heading->setFont(uiFont(HEADING_FONT_SIZE));
+    heading->setAlignment(Qt::AlignCenter);
+
+    auto* caption = new QLabel(QStringLiteral("出品レポート"), this);
+    caption->setObjectName("listingCaption");
+    styled(*caption, CAPTION_STYLE);
+    caption->setAlignment(Qt::AlignCenter);
+
+    listings_ = new QTableWidget(0, 4, this);
+    listings_->setObjectName("listingTable");
+    listings_->setHorizontalHeaderLabels(
+        {QStringLiteral("出品者SKU"), QStringLiteral("商品ID(ASIN)"), QStringLiteral("価格"), QStringLiteral("数量")});
+    styled(*listings_, TABLE_HEADER_STYLE);
+    listings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listings_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const int columnWidth = charactersWide(listings_->font(), COLUMN_CHARACTERS);
+    for (int column = 0; column < 4; ++column) listings_->setColumnWidth(column, columnWidth);
+    // Rows as tight as the font allows, so that 24 of them fit the fixed height.
+    const int rowHeight = listings_->fontMetrics().height();
+    listings_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    listings_->verticalHeader()->setMinimumSectionSize(rowHeight);
+    listings_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    listings_->setFixedHeight(listings_->horizontalHeader()->sizeHint().height() + VISIBLE_ROWS * rowHeight +
+                              2 * listings_->frameWidth());
+
+    const auto button = [this](const QString& text, const QString& name, InventToolCommand command) {
+        auto* pushButton = new QPushButton(text, this);
+        pushButton->setObjectName(name);
+        pushButton->setFixedWidth(charactersWide(pushButton->font(), BUTTON_CHARACTERS));
+        pushButton->setAutoDefault(false);
+        connect(pushButton, &QPushButton::clicked, this, [this, command] { give(command); });
+        return pushButton;
+    };
+    auto* loadButton = button(QStringLiteral("読込"), "loadButton", InventToolCommand::Load);
+    auto* switchButton = button(QStringLiteral("切替"), "changeToolButton", InventToolCommand::ChangeTool);
+    auto* runButton = button(QStringLiteral("実行"), "runButton", InventToolCommand::Run);
+    styled(*switchButton, SWITCH_BUTTON_STYLE);
+    styled(*runButton, RUN_BUTTON_STYLE);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(loadButton);
+    buttons->addWidget(switchButton);
+    buttons->addWidget(runButton);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(MARGIN, SPACING, MARGIN, SPACING);
+    layout->setSpacing(SPACING);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(heading);
+    layout->addWidget(caption);
+    layout->addWidget(listings_, 0, Qt::AlignHCenter);
+    layout->addLayout(buttons);
+    layout->addStretch();
+
+    showListings(rows);
+    show();
+}
+
+InventToolCommand InventToolDialog::waitForEvent() {
+    if (closed_) return InventToolCommand::Closed;
+    command_.reset();
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec();
+    loop_ = nullptr;
+    return *command_;
+}
+
+void InventToolDialog::give(InventToolCommand command) {
+    // Commands count only while the engine waits for one.
+    if (loop_ == nullptr || command_) return;
+    command_ = command;
+    loop_->quit();
+}
+
+void InventToolDialog::showListings(const std::vector<InventListingRow>& rows) {
+    listings_->clearSelection();
+    listings_->setRowCount(int(rows.size()));
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const int r = int(row);
+        listings_->setItem(r, 0, centred(rows[row].sku));
+        listings_->setItem(r, 1, centred(rows[row].asin));
+        listings_->setItem(r, 2, centred(rows[row].price));
+        listings_->setItem(r, 3, centred(rows[row].quantity));
+    }
+}
+
+void InventToolDialog::closeWindow() {
+    closed_ = true;
+    hide();
+}
+
+void InventToolDialog::closeEvent(QCloseEvent* event) {
+    closed_ = true;
+    give(InventToolCommand::Closed);
+    event->accept();
+}
+
+QtInventToolWindow::QtInventToolWindow(const std::vector<InventListingRow>& rows)
+    : window_(std::make_unique<InventToolDialog>(rows)) {}
+
+}  // namespace torineo

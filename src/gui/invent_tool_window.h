@@ -1,0 +1,57 @@
+#pragma once
+// The inventory tool's window: the loaded listings and the commands.
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/invent_tool_window.h"
+
+class QEventLoop;
+class QTableWidget;
+
+namespace torineo {
+
+class InventToolDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit InventToolDialog(const std::vector<InventListingRow>& rows, QWidget* parent = nullptr);
+
+    // Runs the window's own loop until a command is given or the close box
+    // is used; after the close box every call gives Closed at once.
+    InventToolCommand waitForEvent();
+    void showListings(const std::vector<InventListingRow>& rows);
+    // Hides the window; unlike the close box this is no event.
+    void closeWindow();
+    bool waitingForCommand() const { return loop_ != nullptr && !command_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Escape would end the whole tool; only the close box and "終了" do.
+    void reject() override {}
+
+private:
+    void give(InventToolCommand command);
+
+    QTableWidget* listings_ = nullptr;
+    QEventLoop* loop_ = nullptr;  // set while waiting for a command
+    std::optional<InventToolCommand> command_;
+    bool closed_ = false;
+};
+
+// The engine's handle on the window.
+class QtInventToolWindow final : public InventToolWindow {
+public:
+    explicit QtInventToolWindow(const std::vector<InventListingRow>& rows);
+
+    InventToolCommand waitForEvent() override { return window_->waitForEvent(); }
+    void showListings(const std::vector<InventListingRow>& rows) override { window_->showListings(rows); }
+    void close() override { window_->closeWindow(); }
+
+private:
+    std::unique_ptr<InventToolDialog> window_;
+};
+
+}  // namespace torineo

@@ -1,0 +1,37 @@
+#pragma once
+// The marketplace's listing report: a tab-separated text file with the
+// column names in its first line, read into listing records.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "inventory/invent_record.h"
+
+namespace torineo {
+
+struct DataframeResult {
+    bool failed = false;
+    std::vector<std::string> lines;  // decoded, without line ends; a leading byte-order mark dropped
+};
+
+// Decodes the whole file as Shift_JIS, else cp932, else UTF-8; none of them
+// is logged with code 10.
+[[nodiscard]] DataframeResult getDataframe(const std::string& fileName);
+
+struct InventReportResult {
+    bool failed = false;
+    // The listings of the chosen report; an empty list when no file was
+    // chosen; nothing after a failure, so the caller keeps what it had.
+    std::optional<std::vector<inventURL_Ty>> records;
+};
+
+// Asks for the report starting in `inventToolFolder` and reads it. After a
+// successful read the folder becomes the report's folder followed by "/".
+[[nodiscard]] InventReportResult readInventReport(std::string& inventToolFolder);
+
+// The listings of decoded report lines (column names first). A missing
+// column is logged with code 10 naming `path`; other failures throw.
+[[nodiscard]] InventReportResult inventRecordsOf(const std::vector<std::string>& lines, const std::string& path);
+
+}  // namespace torineo

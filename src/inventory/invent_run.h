@@ -1,0 +1,65 @@
+#pragma once
+// One inventory tool session's listings and the runs over them: the listing
+// report loaded last, the status check of every listing, and the files and
+// tables the run leaves behind.
+
+#include <string>
+#include <vector>
+
+#include "core/option_record.h"
+#include "core/seller_info.h"
+#include "core/tables.h"
+#include "inventory/invent_record.h"
+
+namespace torineo {
+
+// What a run reads and the process-wide records it updates.
+struct InventRunSettings {
+    const option_Ty& options;
+    const ListTable& blackList1;
+    const ListTable& blackList2;
+    DistTable& auctionIds;
+    DistTable& asins;
+    std::vector<sellerInfo_Ty>& sellerCache;
+};
+
+struct InventLoadResult {
+    bool failed = false;
+    bool loaded = false;  // the listings were replaced (by an empty list when no file was chosen)
+};
+
+struct InventCheckResult {
+    bool failed = false;
+    bool cancelled = false;
+    bool overLimit = false;  // the site refused further pages
+};
+
+struct InventRunResult {
+    bool failed = false;
+    bool cancelled = false;
+};
+
+class InventRun {
+public:
+    const std::vector<inventURL_Ty>& records() const { return stcInventReport; }
+
+    // "読込": asks for a listing report and takes its listings. A report that
+    // cannot be read leaves the listings as they were.
+    [[nodiscard]] InventLoadResult loadReport(std::string& inventToolFolder);
+
+    // The status check of every listing in order, under one progress window
+    // polled before each listing. Stops at once at the access limit.
+    [[nodiscard]] InventCheckResult getIndividYahooInfo(const InventRunSettings& settings);
+
+    // "実行": the check, then the result file, then the upload files and the
+    // ID tables; popup kind 15 when the check met the access limit.
+    [[nodiscard]] InventRunResult getInventInfo(const InventRunSettings& settings);
+
+private:
+    // The check hands each decided listing back here.
+    void listingFinished(std::size_t index, inventURL_Ty record);
+
+    std::vector<inventURL_Ty> stcInventReport;
+};
+
+}  // namespace torineo

@@ -1,0 +1,99 @@
+#include "inventory/invent_tool.h"
+
+#include <memory>
+
+#include "auction/search_address.h"
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/popups.h"
+#include "core/state.h"
+#include "core/ui.h"
+#include "inventory/invent_result_viewer.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr int FINISHED_POPUP = 9;
+
+std::vector<InventListingRow> rowsOf(const std::vector<inventURL_Ty>& records) {
+    std::vector<InventListingRow> rows;
+    rows.reserve(records.size());
+    for (const inventURL_Ty& record : records) {
+        rows.push_back({record.sku, record.asin, reportValueText(record.price), reportValueText(record.entry)});
+    }
+    return rows;
+}
+
+InventToolFramResult runEvents(InventToolWindow& window, InventRun& run, std::string& inventToolFolder,
+                               const ToolEntry& searchTool) {
+    for (;;) {
+        switch (window.waitForEvent()) {
+            case InventToolCommand::Closed:
+            case InventToolCommand::Quit:
+                return {};
+            case InventToolCommand::Load:
+                // A report that cannot be read is logged; the window goes on with what it showed.
+                if (run.loadReport(inventToolFolder).loaded) window.showListings(rowsOf(run.records()));
+                break;
+            case InventToolCommand::ChangeTool: {
+                if (!popupChangeTool(SEARCH_TOOL_KIND)) break;
+                window.close();
+                const ToolRunResult search = searchTool();
+                return {false, search.failed, search.exitFlag};
+            }
+            case InventToolCommand::ShowResultFile:
+                resultInventFram();
+                break;
+            case InventToolCommand::ShowAdvertFile:
+            case InventToolCommand::ShowErrorLog:
+                // The listing-file and error-log viewers are shared with the search tool.
+                break;
+            case InventToolCommand::Run:
+                if (createBaseYahooUrl().failed) return {false, true, false};
+                return {true, false, false};
+        }
+    }
+}
+
+}  // namespace
+
+InventToolFramResult inventToolFram(InventRun& run, std::string& inventToolFolder, const ToolEntry& searchTool) {
+    InventToolFramResult result;
+    std::unique_ptr<InventToolWindow> window;
+    try {
+        window = ui().openInventToolWindow(rowsOf(run.records()));
+        result = runEvents(*window, run, inventToolFolder, searchTool);
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        result = {false, true, false};
+    }
+    try {
+        if (window) window->close();
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        result = {false, true, false};
+    }
+    return result;
+}
+
+ToolRunResult inventToolMain(const ToolEntry& searchTool) {
+    try {
+        InventRun run;
+        const InventRunSettings settings{stcOption,         stcBlackList1, stcBlackList2,
+                                         stcAuctionIdTable, stcAsinTable,  stcSellerInfo};
+        for (;;) {
+            const InventToolFramResult window = inventToolFram(run, stcDefineIni.inventToolFolder, searchTool);
+            if (window.exitFlag) return {window.failed, true};
+            if (!window.runRequested) return {window.failed, false};
+            const InventRunResult runResult = run.getInventInfo(settings);
+            if (runResult.failed) return {true, false};
+            if (!runResult.cancelled) outputPopup(FINISHED_POPUP);
+        }
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+        return {true, false};
+    }
+}
+
+}  // namespace torineo

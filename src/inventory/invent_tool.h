@@ -1,0 +1,27 @@
+#pragma once
+// The inventory tool: its window and the runs started from it.
+
+#include <string>
+
+#include "core/tool_switch.h"
+#include "inventory/invent_run.h"
+
+namespace torineo {
+
+struct InventToolFramResult {
+    bool runRequested = false;  // "実行" with the search addresses built
+    bool failed = false;
+    bool exitFlag = false;  // handed back by the search tool after a switch
+};
+
+// Shows the window over the run's listings until a run is requested, the
+// window is closed, the user switches to the search tool (`searchTool` is run
+// to its end and its result handed back) or a failure ends it.
+[[nodiscard]] InventToolFramResult inventToolFram(InventRun& run, std::string& inventToolFolder,
+                                                  const ToolEntry& searchTool);
+
+// The tool from start to end: a fresh set of listings, the window, and a run
+// whenever the window asks for one.
+[[nodiscard]] ToolRunResult inventToolMain(const ToolEntry& searchTool);
+
+}  // namespace torineo

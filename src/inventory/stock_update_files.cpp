@@ -1,0 +1,150 @@
+#include "inventory/stock_update_files.h"
+
+#include <filesystem>
+
+#include "core/clock.h"
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/failure.h"
+#include "core/paths.h"
+#include "core/safe_write.h"
+#include "core/text_codec.h"
+#include "core/text_file.h"
+#include "inventory/write_cancelled.h"
+#include "listing/listing_headers.h"
+#include "listing/listing_rows.h"
+#include "listing/prices.h"
+#include "listing/search_result_output.h"
+#include "settings/list_tables.h"
+#include "settings/table_files.h"
+
+namespace torineo {
+
+namespace {
+
+constexpr std::string_view TITLE = "出稿ファイル";
+constexpr std::string_view LINE_END = "\r\n";
+constexpr int BUSY_FILE_POPUP = 7;
+constexpr std::string_view PARTIAL_UPDATE = "PartialUpdate";
+
+std::string headerLines(const std::string& first, const std::string& second, const std::string& third) {
+    return first + std::string(LINE_END) + second + std::string(LINE_END) + third + std::string(LINE_END);
+}
+
+bool isUpdate(const inventURL_Ty& record) { return record.result == RESULT_UPDATE; }
+
+// The value of one upload column for a record to update or delete.
+std::string stockValue(std::string_view column, const inventURL_Ty& record, const ListingPrices& prices) {
+    if (column == "item_sku") return record.sku;
+    if (column == "update_delete") return std::string(isUpdate(record) ? PARTIAL_UPDATE : RESULT_DELETE);
+    if (!isUpdate(record)) return {};
+    if (column == "standard_price") return std::to_string(prices.putupPrice);
+    if (column == "quantity") return reportValueText(record.entry);
+    if (column == "fulfillment_latency") return record.daysToShip ? std::to_string(*record.daysToShip) : "";
+    return {};
+}
+
+std::string stockLine(const inventURL_Ty& record, const ListingPrices& prices, ProgressWindow& window) {
+    std::string line;
+    for (const TemplateColumn& column : newListingColumns()) {
+        pollCancel(window);
+        line += stockValue(column.key, record, prices) + '\t';
+    }
+    return line + std::string(LINE_END);
+}
+
+// The price-rule row polled field by field, as the stock line is.
+std::string priceLine(const std::string& auctionId, const ListingPrices& prices, ProgressWindow& window) {
+    for (std::size_t field = 0; field < PRICE_RULE_COLUMNS; ++field) pollCancel(window);
+    return priceRuleRow(std::string(ITEM_SKU_HEAD) + "_" + auctionId, prices);
+}
+
+struct UploadTexts {
+    std::string stockUpdate;  // UTF-8 until written
+    std::string priceRule;
+};
+
+UploadTexts uploadTexts(const std::vector<inventURL_Ty>& records, const InventPriceTables& tables,
+                        ProgressWindow& window) {
+    UploadTexts texts{headerLines(AMAZON_TITLE11, AMAZON_TITLE12, AMAZON_TITLE13),
+                      headerLines(AMAZON_TITLE21, AMAZON_TITLE22, AMAZON_TITLE23)};
+    const int total = static_cast<int>(records.size());
+    for (int n = 1; n <= total; ++n) {
+        pollCancel(window);
+        showProgressStep(window, n, total);
+        const inventURL_Ty& record = records[static_cast<std::size_t>(n - 1)];
+        if (!record.result) continue;
+        // The restock is priced from the auction price, as the search tool prices a new listing; a
+        // deleted listing needs no price at all.
+        const ListingPrices prices = isUpdate(record) ? calculatePrices(record.auctionPrice, tables.priceTable,
+                                                                        tables.defStopper, FloorRule::InventoryTool)
+                                                      : ListingPrices{};
+        texts.stockUpdate += stockLine(record, prices, window);
+        if (isUpdate(record)) texts.priceRule += priceLine(getAuctionIdToSku(record.sku).value_or(""), prices, window);
+    }
+    return texts;
+}
+
+bool busy(std::string_view folder, const std::string& name) {
+    if (checkOpenFile(fromPath(workPath(folder, name))) != FILE_LOCKED) return false;
+    outputPopup(BUSY_FILE_POPUP, shownName(folder, name));
+    return true;
+}
+
+// The tables of the listings that stay on the marketplace, saved before they
+// replace the ones in memory. Gives whether a save failed (logged by it).
+bool rebuildIdTables(const std::vector<inventURL_Ty>& records, DistTable& auctionIds, DistTable& asins) {
+    DistTable keptIds;
+    DistTable keptAsins;
+    for (const inventURL_Ty& record : records) {
+        if (record.result == RESULT_DELETE) continue;
+        if (addDistListTable(getAuctionIdToSku(record.sku), keptIds).failed) return true;
+        if (addDistListTable(record.asin, keptAsins).failed) return true;
+    }
+    if (writeListTable(AUCTIONID_NAME, keptIds.entries()).failed) return true;
+    auctionIds = std::move(keptIds);
+    if (writeListTable(ASIN_NAME, keptAsins.entries()).failed) return true;
+    asins = std::move(keptAsins);
+    return false;
+}
+
+}  // namespace
+
+std::string stockUpdateFileName(const std::string& stamp) {
+    return std::string(AMAZON_OLD_NAME) + "_" + stamp + std::string(TXT_EXTENSION);
+}
+
+InventFileResult createInventResultFile(const std::vector<inventURL_Ty>& records, const InventPriceTables& prices,
+                                        DistTable& auctionIds, DistTable& asins,
+                                        std::chrono::system_clock::time_point when) {
+    try {
+        const ProgressBarResult progress =
+            createProgressBar(std::string(TITLE) + "作成中", std::string(TITLE), static_cast<int>(records.size()));
+        if (progress.failed) return {true, false};
+        const std::string stamp = formatFileStamp(when);
+        const std::string stockName = stockUpdateFileName(stamp);
+        const std::string priceName = priceRuleFileName(stamp);
+        if (busy(RESULTS_FOLDER, stockName) || busy(PRICE_FOLDER, priceName)) return {false, true};
+
+        const UploadTexts texts = uploadTexts(records, prices, *progress.window);
+        progress.window->close();
+        const std::optional<std::string> stockBytes = encodeCp932(texts.stockUpdate);
+        if (!stockBytes) raiseFailure("a listing of the stock update has a character outside cp932");
+        std::filesystem::create_directories(workPath(RESULTS_FOLDER));
+        writeFileSafely(workPath(RESULTS_FOLDER, stockName), *stockBytes);
+        std::filesystem::create_directories(workPath(PRICE_FOLDER));
+        writeFileSafely(workPath(PRICE_FOLDER, priceName), texts.priceRule);
+        // Without a report there is nothing to rebuild the tables from.
+        if (records.empty()) return {false, false};
+        return {rebuildIdTables(records, auctionIds, asins), false};
+    } catch (const WriteCancelled&) {
+        return {false, true};
+    } catch (const std::system_error& error) {
+        logCaughtFailure(92, osErrorMessage(error));
+    } catch (...) {
+        logCaughtFailure(91, UNEXPECTED_ERROR);
+    }
+    return {true, false};
+}
+
+}  // namespace torineo

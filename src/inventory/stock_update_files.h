@@ -1,0 +1,35 @@
+#pragma once
+// The stock update file (marketplace inventory upload: deletes and restocks)
+// and the price-rule file of an inventory run, and the ID tables rebuilt
+// from the listings that stay on the marketplace.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/option_record.h"
+#include "core/tables.h"
+#include "inventory/invent_result_file.h"
+
+namespace torineo {
+
+// The tables the prices come from.
+struct InventPriceTables {
+    const std::vector<PriceRow>& priceTable;
+    const std::vector<StopperRow>& defStopper;
+};
+
+// "Amazon更新_<stamp>.txt" in the results folder and "価格改定_<stamp>.txt" in
+// the price folder, stamped with `when`. Both are put together in memory,
+// polling the progress window before every record and every field, and then
+// each replaces its file whole. A file another program holds open is a cancel
+// (popup kind 7). Once both are written, and when any listing was loaded, the
+// auction-ID and ASIN tables are rebuilt from the listings not deleted, in
+// list order, and saved; otherwise the previous tables stay.
+[[nodiscard]] InventFileResult createInventResultFile(const std::vector<inventURL_Ty>& records,
+                                                      const InventPriceTables& prices, DistTable& auctionIds,
+                                                      DistTable& asins, std::chrono::system_clock::time_point when);
+
+std::string stockUpdateFileName(const std::string& stamp);
+
+}  // namespace torineo

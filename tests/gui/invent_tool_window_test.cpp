@@ -1,0 +1,107 @@
+#include "gui/invent_tool_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "support/qt_test_app.h"
+#include "support/qt_user_script.h"
+
+namespace torineo {
+namespace {
+
+using test::child;
+
+std::vector<InventListingRow> sampleRows() {
+    return {{"ANY_x1", "B001", "1230", "1"}, {"NOUNDERSCORE", "B002", "1,500", "0"}};
+}
+
+QStringList entriesOf(const QMenu& menu) {
+    QStringList entries;
+    for (const QAction* action : menu.actions()) entries << (action->isSeparator() ? "---" : action->text());
+    return entries;
+}
+
+class InventToolWindowTest : public ::testing::Test {
+protected:
+    InventToolWindowTest() { test::testApplication(); }
+};
+
+TEST_F(InventToolWindowTest, LayoutAsTheUserKnowsIt) {
+    InventToolDialog window(sampleRows());
+    EXPECT_EQ(window.windowTitle(), "videzazI1.5.1");
+    EXPECT_EQ(window.size(), QSize(960, 550));
+    const auto menus = child<QMenuBar>(window, "menuBar").findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->title(), "&ファイル");
+    EXPECT_EQ(entriesOf(*menus[0]), (QStringList{"読込", "---", "ツール切替", "---", "終了"}));
+    EXPECT_EQ(menus[1]->title(), "&表示");
+    EXPECT_EQ(entriesOf(*menus[1]), (QStringList{"出稿ファイル", "---", "検索結果ファイル", "エラーログファイル"}));
+    EXPECT_EQ(child<QLabel>(window, "heading").text(), "在庫管理ツール");
+    EXPECT_EQ(child<QLabel>(window, "listingCaption").text(), "出品レポート");
+
+    auto& table = child<QTableWidget>(window, "listingTable");
+    ASSERT_EQ(table.columnCount(), 4);
+    const QStringList headings = {"出品者SKU", "商品ID(ASIN)", "価格", "数量"};
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(table.horizontalHeaderItem(column)->text(), headings[column]);
+    }
+    EXPECT_TRUE(table.verticalHeader()->isVisible());
+    EXPECT_GE(table.viewport()->height() / table.verticalHeader()->defaultSectionSize(), 24);
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.item(1, 0)->text(), "NOUNDERSCORE");
+    EXPECT_EQ(table.item(1, 2)->text(), "1,500");
+    // The whole window, table and buttons included, fits the fixed size.
+    auto& runButton = child<QPushButton>(window, "runButton");
+    EXPECT_LE(runButton.mapTo(&window, QPoint(0, runButton.height())).y(), 550);
+    EXPECT_EQ(runButton.text(), "実行");
+    EXPECT_EQ(child<QPushButton>(window, "loadButton").text(), "読込");
+    EXPECT_EQ(child<QPushButton>(window, "changeToolButton").text(), "切替");
+    EXPECT_TRUE(child<QPushButton>(window, "changeToolButton").styleSheet().contains("springgreen"));
+
+    window.showListings({{"ANY_x9", "B009", "999", "0"}});
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.item(0, 1)->text(), "B009");
+}
+
+TEST_F(InventToolWindowTest, EachCommandIsReportedAsItself) {
+    QtInventToolWindow handle(sampleRows());
+    auto* window = qobject_cast<InventToolDialog*>(test::findTopLevel("videzazI1.5.1"));
+    ASSERT_NE(window, nullptr);
+    const auto click = [window](const char* name) {
+        return [window, name] { QTest::mouseClick(&child<QPushButton>(*window, name), Qt::LeftButton); };
+    };
+    const auto trigger = [window](const char* name) {
+        return [window, name] { window->findChild<QAction*>(name)->trigger(); };
+    };
+    const std::vector<std::pair<std::function<void()>, InventToolCommand>> commands = {
+        {click("loadButton"), InventToolCommand::Load},
+        {click("changeToolButton"), InventToolCommand::ChangeTool},
+        {click("runButton"), InventToolCommand::Run},
+        {trigger("loadAction"), InventToolCommand::Load},
+        {trigger("changeToolAction"), InventToolCommand::ChangeTool},
+        {trigger("advertFileAction"), InventToolCommand::ShowAdvertFile},
+        {trigger("resultFileAction"), InventToolCommand::ShowResultFile},
+        {trigger("errorLogAction"), InventToolCommand::ShowErrorLog},
+        {trigger("quitAction"), InventToolCommand::Quit},
+        {[window] {
+             QTest::keyClick(window, Qt::Key_Escape);
+             EXPECT_TRUE(window->waitingForCommand());
+             window->close();
+         },
+         InventToolCommand::Closed},
+    };
+    for (const auto& [act, command] : commands) {
+        QTimer::singleShot(0, act);
+        EXPECT_EQ(handle.waitForEvent(), command);
+    }
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(handle.waitForEvent(), InventToolCommand::Closed);
+}
+
+}  // namespace
+}  // namespace torineo
