@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/driver_steps.h"
 #include "core/constants.h"
 #include "core/ui.h"
 #include "searchrun/search_tool.h"
@@ -17,6 +18,7 @@ ToolRunResult runChosenTool(int toolKind) {
     // Both tools need the options and tables; a load that fails ends the
     // start-up before any tool runs.
     if (readDefFile().failed) return {true, false};
+    if (maintainBrowserDriver().failed) return {true, false};
     if (toolKind == SEARCH_TOOL_KIND) {
         const SearchToolResult search = searchToolMain();
         return {search.failed, search.exitFlag};
