@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "browserdriver/chrome_driver.h"
+#include "core/process.h"
+#include "marketplace/browser_versions.h"
 #include "support/work_dir.h"
 
 namespace torineo::test {
@@ -96,6 +98,12 @@ std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& m
 
 std::string systemDriverBytes() { return readFileBytes(std::filesystem::canonical(PACKAGED_DRIVER)); }
 
+std::string systemDriverVersion() {
+    const std::optional<std::string> version = driverVersionIn(runCommand(PACKAGED_DRIVER, {"--version"}).output);
+    if (!version) throw std::runtime_error("the system's driver names no version");
+    return *version;
+}
+
 DriverSite::DriverSite() {
     httplib::Server& routes = server_.routes();
     routes.set_keep_alive_max_count(1);
@@ -123,6 +131,15 @@ std::string DriverSite::sitesIni() const {
 void DriverSite::setDownloadPage(std::string html) { setFile(DRIVER_DOWNLOAD_PAGE_PATH, std::move(html)); }
 
 void DriverSite::setIndexPage(std::string html) { setFile(DRIVER_INDEX_PAGE_PATH, std::move(html)); }
+
+void DriverSite::setStable(const std::string& version) {
+    std::vector<DriverIndexRow> rows;
+    for (const char* platform : {"linux64", "mac-x64", "win32", "win64"}) {
+        rows.push_back({"chromedriver", platform,
+                        address() + "/dl/" + version + "/" + platform + "/chromedriver-" + platform + ".zip"});
+    }
+    setIndexPage(driverIndexHtml({version, rows}));
+}
 
 void DriverSite::setFile(const std::string& path, std::string bytes) {
     std::lock_guard lock(mutex_);

@@ -40,8 +40,10 @@ std::string driverDownloadHtml(const std::vector<std::string>& links);
 // A zip archive holding these members (name, bytes), in order.
 std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& members);
 
-// The bytes of the system's packaged driver (Debian's chromium-driver).
+// The bytes and the version ("156.0.8078.149") of the system's packaged
+// driver (Debian's chromium-driver).
 std::string systemDriverBytes();
+std::string systemDriverVersion();
 
 class DriverSite {
 public:
@@ -54,6 +56,9 @@ public:
 
     void setDownloadPage(std::string html);
     void setIndexPage(std::string html);
+    // An index page whose stable driver is `version`, on every platform; the
+    // archives are not served.
+    void setStable(const std::string& version);
     // Serves `bytes` at `path` (e.g. "/files/V120/chromedriver_linux64.zip").
     void setFile(const std::string& path, std::string bytes);
     // From now on `path` answers 404.
