@@ -30,7 +30,25 @@ std::string hostOf(const std::string& url) {
     return authority.substr(0, authority.find(':'));
 }
 
-bool loopbackHost(const std::string& host) { return host == "localhost" || host == "::1" || host.starts_with("127."); }
+// "localhost", "::1" or an IPv4 address 127.x.y.z (four numbers, nothing more).
+bool loopbackHost(const std::string& host) {
+    if (host == "localhost" || host == "::1") return true;
+    if (!host.starts_with("127.")) return false;
+    int dots = 0;
+    bool digitBefore = false;
+    for (const char c : host) {
+        if (c == '.') {
+            if (!digitBefore) return false;
+            ++dots;
+            digitBefore = false;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            digitBefore = true;
+        } else {
+            return false;
+        }
+    }
+    return dots == 3 && digitBefore;
+}
 
 }  // namespace
 
