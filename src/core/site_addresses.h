@@ -13,10 +13,18 @@
 // page; an empty address means the site is not used.
 
 #include <string>
+#include <utility>
 
 namespace torineo {
 
 struct SiteAddresses {
+    SiteAddresses() = default;
+    // The auction and marketplace sites, the driver sites as by default.
+    SiteAddresses(std::string auctionSite, std::string auctionItemSite, std::string marketplaceSite)
+        : auction(std::move(auctionSite)),
+          auctionItem(std::move(auctionItemSite)),
+          marketplace(std::move(marketplaceSite)) {}
+
     std::string auction = "https://auctions.yahoo.co.jp";
     std::string auctionItem = "https://page.auctions.yahoo.co.jp";
     std::string marketplace = "https://www.amazon.co.jp";
