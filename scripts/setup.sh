@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # libraries
   qt6-base-dev qt6-translations-l10n libgl-dev libuchardet-dev libcurl4-openssl-dev libxml2-dev
-  nlohmann-json3-dev libcpp-httplib-dev libopencv-dev ca-certificates libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libcpp-httplib-dev libopencv-dev libzip-dev ca-certificates libgtest-dev libgmock-dev libbenchmark-dev
   # running: Japanese fonts, a virtual display for machines without one
   fonts-noto-cjk xvfb xauth xdg-utils
   # the browser the marketplace is searched in

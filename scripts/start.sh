@@ -16,15 +16,6 @@ if [[ -d "$root/defaults/defFolder" ]]; then
   cp -n "$root/defaults/defFolder/"* "$work_dir/defFolder/" 2>/dev/null || true
 fi
 
-# Until driver maintenance keeps the active driver, browser sessions use a
-# copy of the system's chromedriver (Debian package chromium-driver).
-if [[ "$(uname -s)" == Linux && ! -e "$work_dir/driver/chromedriver" ]]; then
-  if system_driver=$(command -v chromedriver); then
-    mkdir -p "$work_dir/driver"
-    cp "$system_driver" "$work_dir/driver/chromedriver"
-  fi
-fi
-
 cd "$work_dir"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   # No desktop session: show the windows on a virtual display.

@@ -26,6 +26,8 @@ SiteAddresses readSitesFile() {
         {"auction", &SiteAddresses::auction},
         {"auction_item", &SiteAddresses::auctionItem},
         {"marketplace", &SiteAddresses::marketplace},
+        {"driver_index", &SiteAddresses::driverIndex},
+        {"driver_download", &SiteAddresses::driverDownload},
     };
     const auto [failed, exists, text] = openReadFile(fromPath(workPath(DEF_FOLDER, SITES_FILE_NAME)));
     if (failed) raiseFailure("cannot read " + shownName(DEF_FOLDER, SITES_FILE_NAME));

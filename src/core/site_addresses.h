@@ -6,16 +6,30 @@
 //   auction      = https://auctions.yahoo.co.jp
 //   auction_item = https://page.auctions.yahoo.co.jp
 //   marketplace  = https://www.amazon.co.jp
-// Addresses are scheme and host (and port), without a trailing "/".
+//   driver_index    = https://googlechromelabs.github.io
+//   driver_download =
+// Addresses are scheme and host (and port), without a trailing "/". The two
+// driver sites serve the driver index page and the driver maker's download
+// page; an empty address means the site is not used.
 
 #include <string>
+#include <utility>
 
 namespace torineo {
 
 struct SiteAddresses {
+    SiteAddresses() = default;
+    // The auction and marketplace sites, the driver sites as by default.
+    SiteAddresses(std::string auctionSite, std::string auctionItemSite, std::string marketplaceSite)
+        : auction(std::move(auctionSite)),
+          auctionItem(std::move(auctionItemSite)),
+          marketplace(std::move(marketplaceSite)) {}
+
     std::string auction = "https://auctions.yahoo.co.jp";
     std::string auctionItem = "https://page.auctions.yahoo.co.jp";
     std::string marketplace = "https://www.amazon.co.jp";
+    std::string driverIndex = "https://googlechromelabs.github.io";
+    std::string driverDownload;  // no maker's download page unless the user names one
 };
 
 inline constexpr const char* SITES_FILE_NAME = "sites.ini";

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #endif
 
+#include "core/constants.h"
 #include "core/paths.h"
 
 namespace torineo {
@@ -23,6 +24,8 @@ const std::vector<std::string>& quietArguments() {
 }
 
 #ifndef _WIN32
+constexpr const char* PACKAGED_DRIVER = "/usr/bin/chromedriver";
+
 // ":0", ":0.1" and "unix:0" are local displays, served through /tmp/.X11-unix/X0.
 bool xDisplayUsable(std::string_view display) {
     const std::size_t colon = display.rfind(':');
@@ -50,6 +53,12 @@ BrowserVersionQuery browserVersionQuery(const std::optional<std::filesystem::pat
     return {"reg", {"query", "HKEY_CURRENT_USER\\Software\\Google\\Chrome\\BLBeacon", "/v", "version"}, "version"};
 }
 
+// Google Chrome brings no driver of its own on Windows.
+DriverPlatform driverPlatform() {
+    return {"/chromedriver_win32.zip", "chromedriver-win32/chromedriver.exe", "win32", driverExecutableName(),
+            std::nullopt};
+}
+
 #else
 
 std::string driverExecutableName() { return "chromedriver"; }
@@ -67,7 +76,21 @@ BrowserVersionQuery browserVersionQuery(const std::optional<std::filesystem::pat
     return {browser.value_or("chromium"), {"--version"}, std::nullopt};
 }
 
+// Distributions ship Chromium with a driver built for it (Debian: chromium-driver).
+DriverPlatform driverPlatform() {
+    std::optional<std::filesystem::path> packaged;
+    std::error_code ignored;
+    if (std::filesystem::exists(PACKAGED_DRIVER, ignored)) packaged = PACKAGED_DRIVER;
+    return {"/chromedriver_linux64.zip", "chromedriver-linux64/chromedriver", "linux64", driverExecutableName(),
+            packaged};
+}
+
 #endif
+
+std::optional<std::filesystem::path> portableBrowser() {
+    if (!std::filesystem::is_directory(workPath(BROWSER_FOLDER))) return std::nullopt;
+    return std::filesystem::absolute(workPath(BROWSER_FOLDER, browserExecutableName()));
+}
 
 std::vector<std::string> automationArguments(const std::filesystem::path& profileFolder) {
     std::vector<std::string> arguments = quietArguments();

@@ -13,6 +13,10 @@ std::string driverExecutableName();
 // The portable browser kept in the "browser" folder: "chrome.exe" on Windows, "chrome" elsewhere.
 std::string browserExecutableName();
 
+// The portable browser ("browser/chrome(.exe)", absolute) when the folder
+// "browser" exists; absent: the driver finds the installed browser.
+std::optional<std::filesystem::path> portableBrowser();
+
 // Whether a browser window can be shown: always on Windows; elsewhere DISPLAY
 // must name an X server, and for a local one its socket must exist.
 bool displayUsable();
@@ -34,5 +38,17 @@ struct BrowserVersionQuery {
 };
 // `browser` is the portable browser when there is one; Windows asks the registry regardless.
 BrowserVersionQuery browserVersionQuery(const std::optional<std::filesystem::path>& browser);
+
+// What the driver store needs to know about the running platform: which
+// archives serve it and where the driver sits in them, and the driver that the
+// system's own packages bring along with the browser, if any.
+struct DriverPlatform {
+    std::string archiveLink;    // the end of a download page's archive links, "/chromedriver_win32.zip"
+    std::string archiveMember;  // the one member taken out of an archive, "chromedriver-win32/chromedriver.exe"
+    std::string indexPlatform;  // the platform column of the driver index page, "win32"
+    std::string executable;     // the driver's file name, "chromedriver.exe"
+    std::optional<std::filesystem::path> packagedDriver;  // e.g. Debian's chromium-driver
+};
+DriverPlatform driverPlatform();
 
 }  // namespace torineo

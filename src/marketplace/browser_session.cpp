@@ -15,9 +15,7 @@ namespace {
 ChromeOptions marketplaceBrowserOptions() {
     ChromeOptions options;
     options.arguments = {"--no-sandbox", "--disable-dev-shm-usage"};
-    if (std::filesystem::is_directory(workPath(BROWSER_FOLDER))) {
-        options.binary = std::filesystem::absolute(workPath(BROWSER_FOLDER, browserExecutableName()));
-    }
+    options.binary = portableBrowser();
     return options;
 }
 

@@ -38,11 +38,7 @@ std::optional<std::string> driverVersionIn(const std::string& output) {
 
 VersionResult getChromeVersion() {
     try {
-        std::optional<std::filesystem::path> browser;
-        if (std::filesystem::is_directory(workPath(BROWSER_FOLDER))) {
-            browser = workPath(BROWSER_FOLDER, browserExecutableName());
-        }
-        const BrowserVersionQuery query = browserVersionQuery(browser);
+        const BrowserVersionQuery query = browserVersionQuery(portableBrowser());
         CommandOutput answer;
         try {
             answer = runCommand(query.program, query.arguments);

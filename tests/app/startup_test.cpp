@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "core/exec_info.h"
+#include "core/site_addresses.h"
 #include "core/state.h"
+#include "sites/driver_site.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
 
@@ -91,6 +93,9 @@ class DeclinedResume : public Startup {
 protected:
     DeclinedResume() : previousPath_(std::getenv("PATH")) {
         std::filesystem::copy(std::filesystem::path(TORINEO_FIXTURES) / "../../defaults/defFolder", "defFolder");
+        driverSite.setStable(test::systemDriverVersion());
+        test::writeFileBytes("defFolder/sites.ini", "driver_index = " + driverSite.address() + "\n");
+        loadSiteAddresses();
         std::filesystem::create_directories("bin");
         test::writeFileBytes("bin/xdg-open", "#!/bin/sh\necho \"$1\" > \"" + (work.path() / "opened.tmp").string() +
                                                  "\"\nmv \"" + (work.path() / "opened.tmp").string() + "\" \"" +
@@ -99,7 +104,10 @@ protected:
         ::setenv("PATH", ((work.path() / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
         scripted.ui.startAnswers = {{true, 1}};
     }
-    ~DeclinedResume() override { ::setenv("PATH", previousPath_.c_str(), 1); }
+    ~DeclinedResume() override {
+        ::setenv("PATH", previousPath_.c_str(), 1);
+        setSiteAddresses(SiteAddresses{});
+    }
 
     void interruptedRun(long long listingRows) {
         stcExecInfo = {{"seller_a", 1, 2, "2024/05/06 07:08:09", std::nullopt, 1, 20, 20, 10, 10, 10, listingRows,
@@ -119,6 +127,7 @@ protected:
     }
 
 private:
+    test::DriverSite driverSite;
     std::string previousPath_;
 };
 

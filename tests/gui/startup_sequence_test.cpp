@@ -5,6 +5,8 @@
 #include <QPushButton>
 
 #include "app/startup.h"
+#include "core/site_addresses.h"
+#include "sites/driver_site.h"
 #include "support/qt_test_app.h"
 #include "support/work_dir.h"
 
@@ -41,6 +43,10 @@ TEST_F(StartupSequence, ClosingTheStartWindowShowsNoPopupAndWritesTheDefinitionF
 
 TEST_F(StartupSequence, DefaultSettingsOpenTheSearchToolWithoutAnyLogEntry) {
     std::filesystem::copy(std::filesystem::path(TORINEO_FIXTURES) / "../../defaults/defFolder", "defFolder");
+    test::DriverSite driverSite;
+    driverSite.setStable(test::systemDriverVersion());
+    test::writeFileBytes("defFolder/sites.ini", "driver_index = " + driverSite.address() + "\n");
+    loadSiteAddresses();
     std::unique_ptr<ModalAnswer> afterExecute;
     QString nextTitle;
     ModalAnswer execute([&](QDialog& window) {
@@ -56,6 +62,7 @@ TEST_F(StartupSequence, DefaultSettingsOpenTheSearchToolWithoutAnyLogEntry) {
     ASSERT_TRUE(afterExecute && afterExecute->answered());
     EXPECT_EQ(nextTitle, "トリネオ検索ツールV1.9.1");
     EXPECT_FALSE(std::filesystem::exists("logFolder/errFile.csv"));
+    setSiteAddresses(SiteAddresses{});
 }
 
 }  // namespace

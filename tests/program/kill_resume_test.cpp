@@ -19,6 +19,7 @@
 #include "settings/common_option.h"
 #include "settings/def_file.h"
 #include "sites/sample_run.h"
+#include "support/logged_messages.h"
 #include "support/program_process.h"
 #include "support/work_dir.h"
 
@@ -108,6 +109,9 @@ protected:
     std::vector<std::string> messages() const { return linesOf(test::readFileBytes(robotLog())); }
     std::string programLog() const { return test::readFileBytes(work.path() / "program.log"); }
 
+    test::TempWorkDir work;
+    test::SampleRunSites sites;
+
 private:
     fs::path robotLog() const { return work.path() / "robot.log"; }
 
@@ -124,8 +128,6 @@ private:
         }
     }
 
-    test::TempWorkDir work;
-    test::SampleRunSites sites;
     std::mutex killing;
     std::string armed;
     std::atomic<pid_t> program{0};
@@ -157,6 +159,24 @@ TEST_F(KillAndResume, EndsWithTheFilesOfAnUninterruptedRun) {
 
     EXPECT_EQ(test::runOutputIn(killed), expected);
     EXPECT_FALSE(fs::exists(killed / "tempFolder"));
+}
+
+// A user's first start on a machine without network: no driver yet, the
+// driver index out of reach. The browser comes from the system's packages,
+// and so does the driver that start-up puts in place for it.
+TEST_F(KillAndResume, FirstStartWithoutNetworkRunsThroughThePackagedDriver) {
+    const fs::path folder = prepareFolder("fresh");
+    fs::remove_all(folder / "driver");
+    test::writeFileBytes(folder / "defFolder/sites.ini", sites.sitesIni() + "driver_index = http://127.0.0.1:9\n");
+
+    ASSERT_EQ(runProgram(folder, {"yamada"}, std::nullopt), test::ProgramEnd::Finished) << programLog();
+
+    EXPECT_EQ(messages(), std::vector<std::string>{FINISHED});
+    EXPECT_FALSE(sites.marketplace.searchedKeywords().empty());
+    EXPECT_EQ(test::readFileBytes(folder / "driver/chromedriver"), test::systemDriverBytes());
+    fs::current_path(folder);
+    EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"Chromeドライバー更新でエラーが発生しました。"});
+    fs::current_path(work.path());
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ std::string fileStartingWith(const fs::path& folder, const std::string& stem) {
 }  // namespace
 
 SampleRunSites::SampleRunSites() {
+    driver.setStable(systemDriverVersion());
     auction.addSeller({.id = "yamada"});
     auction.addSeller({.id = "suzuki"});
     addItem(auction, {.auctionId = "y1", .sellerId = "yamada", .title = "ノートパソコン 一"}, 1);
@@ -59,7 +60,7 @@ SampleRunSites::SampleRunSites() {
 
 std::string SampleRunSites::sitesIni() const {
     return "auction = " + auction.siteUrl() + "\nauction_item = " + auction.itemHostUrl() +
-           "\nmarketplace = " + marketplace.address() + "\n";
+           "\nmarketplace = " + marketplace.address() + "\ndriver_index = " + driver.address() + "\n";
 }
 
 void prepareSampleRunFolder(const fs::path& folder, const SampleRunSites& sites) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sites/auction_site.h"
+#include "sites/driver_site.h"
 #include "sites/marketplace_site.h"
 
 namespace torineo::test {
@@ -20,11 +21,14 @@ inline const std::vector<std::string> SAMPLE_RUN_RESULT_ROWS{"7:y1", ":y2", ":y3
 
 struct SampleRunSites {
     SampleRunSites();
-    // The text of a sites.ini that points the program at both sites.
+    // The text of a sites.ini that points the program at the sites.
     std::string sitesIni() const;
 
     AuctionSite auction;
     MarketplaceSite marketplace;
+    // A driver index page whose stable driver is the system's own, so that
+    // start-up finds nothing to download.
+    DriverSite driver;
 };
 
 // A working folder as a user would have it: the shipped settings with empty

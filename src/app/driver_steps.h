@@ -1,0 +1,16 @@
+#pragma once
+// The browser driver steps of the start-up: the store built when it has no
+// catalogue, the newest stable driver added, and the active driver made to
+// start the installed browser.
+
+namespace torineo {
+
+struct DriverStepsResult {
+    bool failed = false;
+};
+
+// Runs the three steps in order, each only after the one before succeeded.
+// Every failure has been logged (code 96) by the step that met it.
+[[nodiscard]] DriverStepsResult maintainBrowserDriver();
+
+}  // namespace torineo
