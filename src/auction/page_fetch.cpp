@@ -77,7 +77,7 @@ std::string noticeText(const HtmlDocument& page) {
 
 YahooPageResult getYahooHtml(const std::string& getUrl) {
     try {
-        const HttpResponse response = httpClient().get(getUrl);
+        const HttpResponse response = httpClient().perform(pageRequest(getUrl));
         return {YAHOO_PAGE_READ, HtmlDocument::parsePage(response.body)};
     } catch (...) {
         logCaughtFailure(YAHOO_FETCH_FAILED, std::string(UNEXPECTED_ERROR) + ":" + getUrl +

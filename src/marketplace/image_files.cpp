@@ -35,7 +35,7 @@ bool removeFile(const std::filesystem::path& path) {
 }
 
 void fetchInto(const std::string& url, const std::filesystem::path& path) {
-    const HttpResponse response = httpClient().get(url);
+    const HttpResponse response = httpClient().perform(imageRequest(url));
     if (response.status < HTTP_OK_FIRST || response.status > HTTP_OK_LAST) {
         raiseFailure(url + " answered " + std::to_string(response.status));
     }
