@@ -6,9 +6,10 @@
 //   auction      = https://auctions.yahoo.co.jp
 //   auction_item = https://page.auctions.yahoo.co.jp
 //   marketplace  = https://www.amazon.co.jp
-// Addresses are scheme and host (and port), without a trailing "/".
+// Addresses are http or https, host and optional port, without a trailing "/".
 
 #include <string>
+#include <string_view>
 
 namespace torineo {
 
@@ -19,10 +20,12 @@ struct SiteAddresses {
 };
 
 inline constexpr const char* SITES_FILE_NAME = "sites.ini";
+inline constexpr std::string_view SITE_ADDRESS_REFUSED = "http(s)://ホスト[:ポート] ではないため使用しません";
 
 // The addresses in force: read from the working directory's settings folder
 // on first use. Throws when the file exists but holds an unknown name or a
-// line that is not "name = address".
+// line that is not "name = address". An address that is not a web site's
+// root is logged, naming the file and the line, and the built-in one is kept.
 const SiteAddresses& siteAddresses();
 
 // Sets the addresses in force (tests); a later loadSiteAddresses() replaces them.
