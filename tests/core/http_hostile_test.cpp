@@ -146,12 +146,12 @@ TEST_F(HostileServers, TrickleEndsAtTheDeadline) {
 
 TEST_F(HostileServers, ConfirmedCancelEndsARunningTransfer) {
     test::ScopedScriptedUi scripted;
-    // Two polls without a request, then one the user does not confirm, then one confirmed.
-    scripted.ui.cancelRequests = {false, false, true, true};
+    // A request the user does not confirm, then one confirmed.
+    scripted.ui.cancelRequests = {true, true};
     scripted.ui.answers = {false, true};
     ProgressBarResult bar = createProgressBar("取得中", "取得中", 1);
     ASSERT_FALSE(bar.failed);
-    CancelWatch watch(client, [&] { return cancelPopup(*bar.window); });
+    CancelWatch watch(client, [&] { return cancelPopupDuringTransfer(*bar.window); });
     EXPECT_THROW(client.perform(pageRequest(url("/trickle"))), HttpCancelled);
     EXPECT_TRUE(watch.cancelled());
     EXPECT_EQ(scripted.ui.shownOf("okcancel").size(), 2U);

@@ -17,6 +17,7 @@ class ScriptedProgressWindow : public ProgressWindow {
 public:
     explicit ScriptedProgressWindow(ScriptedUi& owner) : owner_(owner) {}
     bool takeCancelRequest() override { return takeFront(owner_.cancelRequests); }
+    bool cancelPending() override { return !owner_.cancelRequests.empty() && owner_.cancelRequests.front(); }
     void setProgress(const std::string& counter, int /*value*/) override { owner_.progressSteps.push_back(counter); }
     void close() override { owner_.shown.push_back({"progress-closed", {}, {}}); }
 

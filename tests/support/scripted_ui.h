@@ -41,7 +41,8 @@ public:
     std::deque<StartWindowResult> startAnswers;
     // Answers for the open-file dialog; an empty queue cancels.
     std::deque<std::string> chosenFiles;
-    // Cancel requests handed out by progress windows at each poll, in order.
+    // Cancel requests handed out by progress windows at each poll, in order. A
+    // transfer that runs while the window is open takes the front one when it is true.
     std::deque<bool> cancelRequests;
     // Actions in the main window, in order; an empty queue uses the close box.
     std::deque<ScriptedMainWindowStep> mainWindowSteps;
