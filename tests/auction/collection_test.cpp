@@ -227,7 +227,10 @@ TEST_F(CollectionTest, CancelWhileAnItemPageLoadsEndsItsTransfer) {
         }
         if (target.starts_with("/jp/auction/x1021")) std::this_thread::sleep_for(std::chrono::seconds(2));
     });
-    scripted.ui.cancelRequests = {false, false, false, true};
+    scripted.ui.cancelDuringTransfer = [&] {
+        const std::lock_guard lock(arrivedLock);
+        return !arrived.empty() && arrived.back() == "/jp/auction/x1021";
+    };
     scripted.ui.answers = {true};
 
     const CollectionResult result = getYahooInfo(0);
@@ -238,10 +241,13 @@ TEST_F(CollectionTest, CancelWhileAnItemPageLoadsEndsItsTransfer) {
     EXPECT_EQ(test::readFileBytes(idFile()), "x1001\r\nx1002\r\n");
     EXPECT_EQ(progress(), "1/2/2");
     // Nothing was asked of the site after the item page whose transfer was ended.
-    const std::lock_guard lock(arrivedLock);
-    EXPECT_EQ(arrived.back(), "/jp/auction/x1021");
+    {
+        const std::lock_guard lock(arrivedLock);
+        EXPECT_EQ(arrived.back(), "/jp/auction/x1021");
+    }
     EXPECT_EQ(scripted.ui.shownOf("okcancel").size(), 1u);
     EXPECT_TRUE(test::loggedMessages().empty());
+    site.onRequest(nullptr);
 }
 
 TEST_F(CollectionTest, AccessLimitEndsTheTermWithWhatWasCollected) {

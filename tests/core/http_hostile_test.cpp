@@ -146,8 +146,8 @@ TEST_F(HostileServers, TrickleEndsAtTheDeadline) {
 
 TEST_F(HostileServers, ConfirmedCancelEndsARunningTransfer) {
     test::ScopedScriptedUi scripted;
-    // A request the user does not confirm, then one confirmed.
-    scripted.ui.cancelRequests = {true, true};
+    // "Cancel" pressed while the page trickles in; the user declines, presses again and confirms.
+    scripted.ui.cancelDuringTransfer = [] { return true; };
     scripted.ui.answers = {false, true};
     ProgressBarResult bar = createProgressBar("取得中", "取得中", 1);
     ASSERT_FALSE(bar.failed);

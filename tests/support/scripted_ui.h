@@ -41,9 +41,11 @@ public:
     std::deque<StartWindowResult> startAnswers;
     // Answers for the open-file dialog; an empty queue cancels.
     std::deque<std::string> chosenFiles;
-    // Cancel requests handed out by progress windows at each poll, in order. A
-    // transfer that runs while the window is open takes the front one when it is true.
+    // Cancel requests handed out by progress windows at each poll, in order.
     std::deque<bool> cancelRequests;
+    // Asked whenever a transfer that runs while a progress window is open looks
+    // for a cancel: true presses "Cancel" then (the next poll takes it).
+    std::function<bool()> cancelDuringTransfer;
     // Actions in the main window, in order; an empty queue uses the close box.
     std::deque<ScriptedMainWindowStep> mainWindowSteps;
     // The screen of the main window last opened, kept after it closed.
