@@ -1,7 +1,10 @@
 #pragma once
 // The engine's Ui shown with Qt Widgets.
 
+#include <QPointer>
+
 #include "core/ui.h"
+#include "gui/quick_message.h"
 
 namespace torineo {
 
@@ -18,6 +21,10 @@ public:
     void processEvents() override;
     StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) override;
     std::unique_ptr<SearchMainWindow> openSearchMainWindow(const SearchMainWindowState& state) override;
+
+private:
+    // The one on screen, if any; it deletes itself when it vanishes.
+    QPointer<QuickMessage> quickMessage_;
 };
 
 }  // namespace torineo
