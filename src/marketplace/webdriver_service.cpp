@@ -16,6 +16,10 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr milliseconds PORT_LINE_LIMIT{20000};
+// Starts of a driver that ends before it names its port (e.g. "IPv4 port not
+// available"): a port taken between its choice and its bind is bad luck, not a fault.
+constexpr int DRIVER_START_TRIES = 3;
+constexpr milliseconds EXIT_AFTER_SILENCE{2000};
 constexpr milliseconds READY_LIMIT{20000};
 constexpr milliseconds READY_POLL{50};
 constexpr seconds SHORT_COMMAND{10};
@@ -64,10 +68,17 @@ DriverService::DriverService(const std::filesystem::path& executable) {
     for (const std::string& variable : temporaryFolderVariables()) {
         environment.emplace_back(variable, fromPath(folder_.path()));
     }
-    process_ = std::make_unique<ChildProcess>(executable, std::vector<std::string>{"--port=0"}, environment);
-    const auto announced = process_->waitForLine(
-        [](const std::string& line) { return std::regex_search(line, portLine()); }, PORT_LINE_LIMIT);
-    if (!announced) raiseFailure("the driver did not announce its port: " + process_->output());
+    std::optional<std::string> announced;
+    for (int attempt = 1; !announced; ++attempt) {
+        process_ = std::make_unique<ChildProcess>(executable, std::vector<std::string>{"--port=0"}, environment);
+        announced = process_->waitForLine([](const std::string& line) { return std::regex_search(line, portLine()); },
+                                          PORT_LINE_LIMIT);
+        if (announced) break;
+        const bool exited = process_->waitForExit(EXIT_AFTER_SILENCE);
+        if (!exited || attempt == DRIVER_START_TRIES) {
+            raiseFailure("the driver did not announce its port: " + process_->output());
+        }
+    }
     std::smatch port;
     std::regex_search(*announced, port, portLine());
     baseUrl_ = "http://127.0.0.1:" + port[1].str();
