@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "core/popups.h"
 #include "core/site_addresses.h"
+#include "marketplace/webdriver_service.h"
 #include "runfiles/temp_files.h"
 #include "settings/define_ini.h"
 
@@ -38,6 +39,8 @@ bool loadAddresses() {
 }  // namespace
 
 int runStartup() {
+    // Browsers and folders a killed run left behind go before anything else starts.
+    removeBrowserLeftovers();
     bool failed = readDefineIni().failed;
     if (!failed) failed = !loadAddresses();
     if (!failed) {

@@ -35,4 +35,8 @@ struct BrowserVersionQuery {
 // `browser` is the portable browser when there is one; Windows asks the registry regardless.
 BrowserVersionQuery browserVersionQuery(const std::optional<std::filesystem::path>& browser);
 
+long currentProcessId();
+// Whether a running process is a browser or driver (its program's name holds "chrom").
+bool isBrowserProcess(long processId);
+
 }  // namespace torineo

@@ -155,7 +155,7 @@ WebDriverSession& MatchingSession::ensure(bool setTimeout) {
 }
 
 void MatchingSession::drop() {
-    if (driver_) driver_->quit();
+    if (driver_) teardowns_.push_back(driver_->quitInBackground());
     driver_.reset();
 }
 
