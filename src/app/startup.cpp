@@ -5,9 +5,12 @@
 #include "app/select_tool.h"
 #include "app/tool_launcher.h"
 #include "core/constants.h"
+#include "core/error_log.h"
 #include "core/open_folder.h"
 #include "core/paths.h"
 #include "core/popups.h"
+#include "core/site_addresses.h"
+#include "marketplace/webdriver_service.h"
 #include "runfiles/temp_files.h"
 #include "settings/define_ini.h"
 
@@ -23,12 +26,27 @@ bool cleanUpDeclinedRun() {
     return !open_folder(fromPath(workPath(RESULTS_FOLDER)) + "/").failed;
 }
 
+// The web sites' addresses are read before anything is fetched, so that a
+// line that cannot be used is reported at the start.
+bool loadAddresses() {
+    try {
+        loadSiteAddresses();
+        return true;
+    } catch (const std::exception& error) {
+        logCaughtFailure(91, error.what());
+        return false;
+    }
+}
+
 }  // namespace
 
 int runStartup() {
+    // Browsers and folders a killed run left behind go before anything else starts.
+    removeBrowserLeftovers();
     // A definition file that could not be read stays as the user has it.
     const bool definitionRead = !readDefineIni().failed;
     bool failed = !definitionRead;
+    if (!failed) failed = !loadAddresses();
     if (!failed) {
         const SelectToolResult start = selectToolFram();
         failed = start.failed;

@@ -12,6 +12,7 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/failure.h"
+#include "core/http.h"
 #include "core/popups.h"
 #include "core/state.h"
 #include "core/term_number.h"
@@ -111,6 +112,8 @@ Ending TermCollection::collectPage(long long pageIndex) {
     execInfo_Ty& record = stcExecInfo.at(position_);
     long long rows = record.allResultRow.value_or(0);
     pageStart_ = stcSearchResult.size();
+    // A cancel confirmed while an entry's pages load ends that entry's transfers at once.
+    const CancelWatch watch(httpClient(), [this] { return cancelPopupDuringTransfer(*window_); });
     for (int step = 1; step <= total; ++step) {
         if (cancelPopup(*window_)) {
             dropCutShortPage();
@@ -118,6 +121,10 @@ Ending TermCollection::collectPage(long long pageIndex) {
         }
         showProgressStep(*window_, step, total);
         YahooEntryResult entry = filterYahooEntry(entries[static_cast<std::size_t>(step - 1)]);
+        if (watch.cancelled()) {
+            dropCutShortPage();
+            return Ending::Cancelled;
+        }
         if (entry.failed) return failWith(std::nullopt);
         stcSearchResult.push_back(std::move(entry.item));
         ++rows;

@@ -77,8 +77,11 @@ std::string noticeText(const HtmlDocument& page) {
 
 YahooPageResult getYahooHtml(const std::string& getUrl) {
     try {
-        const HttpResponse response = httpClient().get(getUrl);
+        const HttpResponse response = httpClient().perform(pageRequest(getUrl));
         return {YAHOO_PAGE_READ, HtmlDocument::parsePage(response.body)};
+    } catch (const HttpCancelled&) {
+        // The user's cancel, not a failure of the site: the caller takes its cancel path.
+        return {YAHOO_FETCH_FAILED, std::nullopt};
     } catch (...) {
         logCaughtFailure(YAHOO_FETCH_FAILED, std::string(UNEXPECTED_ERROR) + ":" + getUrl +
                                                  ", エラーコード:" + std::to_string(YAHOO_FETCH_FAILED));

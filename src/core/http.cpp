@@ -12,8 +12,15 @@ namespace torineo {
 
 namespace {
 
+using std::chrono::steady_clock;
+
 constexpr long MAX_REDIRECTS = 10;
-constexpr curl_off_t REPAINT_EVERY_MICROSECONDS = 50'000;
+constexpr long CACHED_CONNECTIONS = 16;
+// Fewer, larger reads for big answers.
+constexpr long RECEIVE_BUFFER_BYTES = 256 * 1024;
+constexpr int WAIT_SLICE_MILLISECONDS = 50;
+constexpr std::chrono::milliseconds REPAINT_EVERY{50};
+constexpr const char* ALLOWED_SCHEMES = "http,https";
 constexpr const char* USER_AGENT =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36";
 
@@ -29,68 +36,74 @@ std::string trimmedAscii(std::string text) {
     return std::string(first, text.end());
 }
 
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
+// One request on its way. Callbacks write here and never throw: an
+// exception crossing libcurl would leave its handles in an unknown state.
+struct Transfer {
+    const HttpRequest& request;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    HttpResponse response;
+    char errorText[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;
+    bool outOfMemory = false;
+    bool done = false;
+    bool cancelled = false;
+    CURLcode result = CURLE_OK;
 
-std::size_t appendHeader(char* data, std::size_t size, std::size_t count, void* target) {
-    auto& headers = *static_cast<HttpHeaders*>(target);
-    const std::string line(data, size * count);
-    // A new status line starts the headers of the next response of a redirect chain.
-    if (line.starts_with("HTTP/")) headers.clear();
-    if (const auto colon = line.find(':'); colon != std::string::npos) {
-        headers.emplace_back(lowerCase(trimmedAscii(line.substr(0, colon))), trimmedAscii(line.substr(colon + 1)));
+    explicit Transfer(const HttpRequest& asked) : request(asked) {}
+    ~Transfer() {
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
     }
-    return size * count;
-}
-
-// Lets the windows repaint while a request waits for the network.
-int keepWindowsAlive(void* lastRepaint, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto& last = *static_cast<std::chrono::steady_clock::time_point*>(lastRepaint);
-    const auto now = std::chrono::steady_clock::now();
-    if (uiInstalled() && now - last >= std::chrono::microseconds(REPAINT_EVERY_MICROSECONDS)) {
-        last = now;
-        ui().processEvents();
-    }
-    return 0;
-}
-
-void check(CURLcode code, const std::string& url) {
-    if (code != CURLE_OK) throw HttpError(url + ": " + curl_easy_strerror(code), std::source_location::current());
-}
-
-}  // namespace
-
-struct HttpClient::State {
-    CURL* handle = nullptr;
-    long connections = 0;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
 };
 
-std::optional<std::string> HttpResponse::header(const std::string& name) const {
-    const std::string wanted = lowerCase(name);
-    for (const auto& [key, value] : headers) {
-        if (key == wanted) return value;
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) noexcept {
+    auto& transfer = *static_cast<Transfer*>(target);
+    const std::size_t bytes = size * count;
+    if (bytes >
+        transfer.request.maxBodyBytes - std::min(transfer.request.maxBodyBytes, transfer.response.body.size())) {
+        transfer.tooLarge = true;
+        return 0;
     }
-    return std::nullopt;
+    try {
+        transfer.response.body.append(data, bytes);
+        return bytes;
+    } catch (...) {
+        transfer.outOfMemory = true;
+        return 0;
+    }
 }
 
-HttpClient::HttpClient() : state_(std::make_unique<State>()) {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    state_->handle = curl_easy_init();
-    if (state_->handle == nullptr) raiseFailure("cannot create an HTTP handle");
+std::size_t appendHeader(char* data, std::size_t size, std::size_t count, void* target) noexcept {
+    auto& transfer = *static_cast<Transfer*>(target);
+    const std::size_t bytes = size * count;
+    try {
+        HttpHeaders& headers = transfer.response.headers;
+        const std::string line(data, bytes);
+        // A new status line starts the headers of the next response of a redirect chain.
+        if (line.starts_with("HTTP/")) headers.clear();
+        if (const auto colon = line.find(':'); colon != std::string::npos) {
+            headers.emplace_back(lowerCase(trimmedAscii(line.substr(0, colon))), trimmedAscii(line.substr(colon + 1)));
+        }
+        return bytes;
+    } catch (...) {
+        transfer.outOfMemory = true;
+        return 0;
+    }
 }
 
-HttpClient::~HttpClient() { curl_easy_cleanup(state_->handle); }
-
-HttpResponse HttpClient::perform(const HttpRequest& request) {
-    CURL* handle = state_->handle;
-    // A reset keeps the open connections, so the next request to a host reuses them.
-    curl_easy_reset(handle);
-    HttpResponse response;
-    std::chrono::steady_clock::time_point lastRepaint{};
+void prepare(Transfer& transfer) {
+    const HttpRequest& request = transfer.request;
+    CURL* handle = curl_easy_init();
+    if (handle == nullptr)
+        throw HttpError(request.url + ": cannot create an HTTP handle", std::source_location::current());
+    transfer.easy = handle;
+    curl_easy_setopt(handle, CURLOPT_PRIVATE, &transfer);
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, ALLOWED_SCHEMES);
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_SCHEMES);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -98,17 +111,16 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(handle, CURLOPT_USERAGENT, USER_AGENT);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer.errorText);
+    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_BYTES);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, HTTP_CONNECT_SECONDS);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stallLimit.count()));
     if (request.timeout) curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(request.timeout->count()));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, appendHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response.headers);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, keepWindowsAlive);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &lastRepaint);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
 
     if (request.method == "POST") {
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
@@ -121,27 +133,175 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
             curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
         }
     }
-
-    curl_slist* headerList = nullptr;
     for (const auto& [name, value] : request.headers) {
-        headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
+        transfer.headerList = curl_slist_append(transfer.headerList, (name + ": " + value).c_str());
     }
     // Without this, curl asks the server to confirm larger bodies first.
-    headerList = curl_slist_append(headerList, "Expect:");
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList);
+    transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, transfer.headerList);
+}
 
-    const CURLcode result = curl_easy_perform(handle);
-    curl_slist_free_all(headerList);
-    long opened = 0;
-    curl_easy_getinfo(handle, CURLINFO_NUM_CONNECTS, &opened);
-    state_->connections += opened;
-    check(result, request.url);
+std::exception_ptr failureOf(const Transfer& transfer) {
+    const std::string& url = transfer.request.url;
+    if (transfer.cancelled) {
+        return std::make_exception_ptr(HttpCancelled(url + ": cancelled", std::source_location::current()));
+    }
+    std::string reason;
+    if (transfer.tooLarge) {
+        reason = "the answer is larger than " + std::to_string(transfer.request.maxBodyBytes) + " bytes";
+    } else if (transfer.outOfMemory) {
+        reason = "no memory for the answer";
+    } else {
+        reason = curl_easy_strerror(transfer.result);
+        if (transfer.errorText[0] != '\0') reason += std::string(" (") + transfer.errorText + ")";
+    }
+    return std::make_exception_ptr(HttpError(url + ": " + reason, std::source_location::current()));
+}
 
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
-    char* finalUrl = nullptr;
-    curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &finalUrl);
-    response.finalUrl = finalUrl != nullptr ? finalUrl : request.url;
-    return response;
+}  // namespace
+
+struct HttpClient::State {
+    CURLM* multi = nullptr;
+    long connections = 0;
+    CancelWatch* watch = nullptr;
+};
+
+HttpRequest pageRequest(const std::string& url) {
+    HttpRequest request;
+    request.url = url;
+    request.timeout = HTTP_FETCH_DEADLINE;
+    request.maxBodyBytes = HTTP_PAGE_LIMIT;
+    return request;
+}
+
+HttpRequest imageRequest(const std::string& url) {
+    HttpRequest request = pageRequest(url);
+    request.maxBodyBytes = HTTP_IMAGE_LIMIT;
+    return request;
+}
+
+std::optional<std::string> HttpResponse::header(const std::string& name) const {
+    const std::string wanted = lowerCase(name);
+    for (const auto& [key, value] : headers) {
+        if (key == wanted) return value;
+    }
+    return std::nullopt;
+}
+
+HttpClient::HttpClient() : state_(std::make_unique<State>()) {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    // One multi handle for every request: its connection cache is what lets
+    // the next request to a host reuse an open connection.
+    state_->multi = curl_multi_init();
+    if (state_->multi == nullptr) raiseFailure("cannot create an HTTP handle");
+    curl_multi_setopt(state_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, HTTP_CONNECTIONS_PER_HOST);
+    curl_multi_setopt(state_->multi, CURLMOPT_MAXCONNECTS, CACHED_CONNECTIONS);
+}
+
+HttpClient::~HttpClient() { curl_multi_cleanup(state_->multi); }
+
+std::vector<HttpOutcome> HttpClient::performAll(const std::vector<HttpRequest>& requests) {
+    std::vector<std::unique_ptr<Transfer>> transfers;
+    std::vector<HttpOutcome> outcomes(requests.size());
+    CURLM* multi = state_->multi;
+    // Handles leave the multi handle however this ends, before they are freed.
+    struct Detach {
+        CURLM* multi;
+        std::vector<std::unique_ptr<Transfer>>& transfers;
+        ~Detach() {
+            for (auto& transfer : transfers) {
+                if (transfer->easy != nullptr) curl_multi_remove_handle(multi, transfer->easy);
+            }
+        }
+    } detach{multi, transfers};
+
+    CancelWatch* watch = state_->watch;
+    for (const HttpRequest& request : requests) {
+        auto& transfer = transfers.emplace_back(std::make_unique<Transfer>(request));
+        if (watch != nullptr && watch->cancelled()) {
+            transfer->cancelled = true;
+            transfer->done = true;
+            continue;
+        }
+        try {
+            prepare(*transfer);
+        } catch (const HttpError&) {
+            transfer->result = CURLE_FAILED_INIT;
+            transfer->done = true;
+            continue;
+        }
+        if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+            transfer->result = CURLE_FAILED_INIT;
+            transfer->done = true;
+        }
+    }
+
+    auto lastRepaint = steady_clock::now();
+    const auto pending = [&] {
+        return std::any_of(transfers.begin(), transfers.end(), [](const auto& t) { return !t->done; });
+    };
+    while (pending()) {
+        int running = 0;
+        const CURLMcode step = curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            // Also finishes transfers of an outer call when a repaint below started a nested one.
+            void* owner = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+            auto* finished = static_cast<Transfer*>(owner);
+            finished->result = message->data.result;
+            finished->done = true;
+        }
+        if (step != CURLM_OK) {
+            for (auto& transfer : transfers) {
+                if (transfer->done) continue;
+                transfer->result = CURLE_FAILED_INIT;
+                transfer->done = true;
+            }
+        }
+        if (!pending()) break;
+        curl_multi_poll(multi, nullptr, 0, WAIT_SLICE_MILLISECONDS, nullptr);
+        if (steady_clock::now() - lastRepaint < REPAINT_EVERY) continue;
+        lastRepaint = steady_clock::now();
+        if (uiInstalled()) ui().processEvents();
+        if (watch != nullptr && watch->poll()) {
+            for (auto& transfer : transfers) {
+                if (transfer->done) continue;
+                transfer->cancelled = true;
+                transfer->done = true;
+            }
+        }
+    }
+
+    for (std::size_t i = 0; i < transfers.size(); ++i) {
+        Transfer& transfer = *transfers[i];
+        HttpOutcome& outcome = outcomes[i];
+        if (transfer.easy != nullptr) {
+            curl_multi_remove_handle(multi, transfer.easy);
+            long opened = 0;
+            curl_easy_getinfo(transfer.easy, CURLINFO_NUM_CONNECTS, &opened);
+            state_->connections += opened;
+        }
+        if (transfer.cancelled || transfer.result != CURLE_OK) {
+            outcome.failed = true;
+            outcome.error = failureOf(transfer);
+            continue;
+        }
+        outcome.response = std::move(transfer.response);
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &outcome.response.status);
+        char* finalUrl = nullptr;
+        curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &finalUrl);
+        outcome.response.finalUrl = finalUrl != nullptr ? finalUrl : transfer.request.url;
+    }
+    return outcomes;
+}
+
+HttpResponse HttpClient::perform(const HttpRequest& request) {
+    HttpOutcome outcome = std::move(performAll({request}).front());
+    if (outcome.failed) std::rethrow_exception(outcome.error);
+    return std::move(outcome.response);
 }
 
 HttpResponse HttpClient::get(const std::string& url) {
@@ -151,6 +311,18 @@ HttpResponse HttpClient::get(const std::string& url) {
 }
 
 long HttpClient::connectionsOpened() const { return state_->connections; }
+
+CancelWatch::CancelWatch(HttpClient& client, std::function<bool()> confirmCancel)
+    : client_(client), outer_(client.state_->watch), confirmCancel_(std::move(confirmCancel)) {
+    client_.state_->watch = this;
+}
+
+CancelWatch::~CancelWatch() { client_.state_->watch = outer_; }
+
+bool CancelWatch::poll() {
+    if (!cancelled_ && confirmCancel_()) cancelled_ = true;
+    return cancelled_;
+}
 
 HttpClient& httpClient() {
     static HttpClient client;

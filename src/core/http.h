@@ -1,10 +1,15 @@
 #pragma once
 // The one HTTP client of the program (pages, images, archives, WebDriver).
 // HTTPS certificates are verified against the system's trusted authorities,
-// connections to a host are reused across requests, and a dead or stalled
-// server ends a request instead of hanging it.
+// connections to a host are reused across requests, and a dead, stalled,
+// endless or oversized answer ends a request instead of hanging it or
+// exhausting memory. Only http and https are spoken, redirects included.
+// Every transfer runs on the calling thread; windows repaint meanwhile.
 
 #include <chrono>
+#include <cstddef>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +23,19 @@ namespace torineo {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// Largest body kept of any answer, after decompression.
+inline constexpr std::size_t HTTP_BODY_LIMIT = 64 * 1024 * 1024;
+// Largest auction or marketplace page, after decompression.
+inline constexpr std::size_t HTTP_PAGE_LIMIT = 32 * 1024 * 1024;
+// Largest item or result image.
+inline constexpr std::size_t HTTP_IMAGE_LIMIT = 16 * 1024 * 1024;
+// Longest a page or image fetch may take, however the server paces it.
+inline constexpr std::chrono::seconds HTTP_FETCH_DEADLINE{60};
+// Seconds to connect before a host counts as unreachable.
+inline constexpr long HTTP_CONNECT_SECONDS = 15;
+// Transfers to one host that run at the same time.
+inline constexpr long HTTP_CONNECTIONS_PER_HOST = 6;
+
 struct HttpRequest {
     std::string method = "GET";
     std::string url;
@@ -27,7 +45,14 @@ struct HttpRequest {
     std::optional<std::chrono::seconds> timeout;
     // A request that receives no byte for this long counts as stalled.
     std::chrono::seconds stallLimit{30};
+    // A longer body (decompressed) ends the request as a failure.
+    std::size_t maxBodyBytes = HTTP_BODY_LIMIT;
 };
+
+// A page of a web site: size cap and overall deadline of pages.
+HttpRequest pageRequest(const std::string& url);
+// An image of a web site: size cap of images, overall deadline of pages.
+HttpRequest imageRequest(const std::string& url);
 
 struct HttpResponse {
     long status = 0;
@@ -38,12 +63,29 @@ struct HttpResponse {
     std::optional<std::string> header(const std::string& name) const;
 };
 
-// A request that got no HTTP answer: unreachable host, refused or broken
-// connection, certificate refused, time-out.
+// A request that got no usable HTTP answer: unreachable host, refused or
+// broken connection, certificate refused, time-out, a scheme other than
+// http(s), an answer above the size cap.
 class HttpError : public Failure {
 public:
     using Failure::Failure;
 };
+
+// A transfer ended because the user confirmed a cancel while it ran. Not a
+// network failure: callers take their cancel path.
+class HttpCancelled : public Failure {
+public:
+    using Failure::Failure;
+};
+
+// One request of a batch: its answer, or what ended it (HttpError or HttpCancelled).
+struct HttpOutcome {
+    bool failed = false;
+    HttpResponse response;
+    std::exception_ptr error;
+};
+
+class CancelWatch;
 
 class HttpClient {
 public:
@@ -52,23 +94,50 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Any HTTP status is an answer; only a transport failure throws HttpError.
+    // Any HTTP status is an answer; a transport failure throws HttpError, a
+    // confirmed cancel HttpCancelled.
     HttpResponse perform(const HttpRequest& request);
 
     HttpResponse get(const std::string& url);
+
+    // Runs the requests at the same time (at most HTTP_CONNECTIONS_PER_HOST
+    // to one host) and gives their outcomes in the order asked. Never throws
+    // for a single request's failure.
+    std::vector<HttpOutcome> performAll(const std::vector<HttpRequest>& requests);
 
     // Connections opened since this client was made (for checks of reuse).
     long connectionsOpened() const;
 
 private:
+    friend class CancelWatch;
     struct State;
     std::unique_ptr<State> state_;
 };
 
+// While alive, every transfer of the client asks `confirmCancel` between its
+// steps (a progress window's cancel poll); once it says yes, the running
+// transfers end and every later one under this watch ends at once with
+// HttpCancelled. Watches nest: the newest one is asked.
+class CancelWatch {
+public:
+    CancelWatch(HttpClient& client, std::function<bool()> confirmCancel);
+    ~CancelWatch();
+    CancelWatch(const CancelWatch&) = delete;
+    CancelWatch& operator=(const CancelWatch&) = delete;
+
+    // True once the user confirmed a cancel during a transfer.
+    bool cancelled() const { return cancelled_; }
+    // Asks the poll now (throttled by the caller); remembers a yes.
+    bool poll();
+
+private:
+    HttpClient& client_;
+    CancelWatch* outer_;
+    std::function<bool()> confirmCancel_;
+    bool cancelled_ = false;
+};
+
 // The process's client, shared so that its connections are reused.
 HttpClient& httpClient();
-
-// Seconds to connect before a host counts as unreachable.
-inline constexpr long HTTP_CONNECT_SECONDS = 15;
 
 }  // namespace torineo

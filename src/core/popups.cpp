@@ -71,6 +71,8 @@ bool cancelPopup(ProgressWindow& window) {
     return ui().askOkCancel(std::string(CANCEL_TITLE), std::string(CANCEL_QUESTION));
 }
 
+bool cancelPopupDuringTransfer(ProgressWindow& window) { return window.cancelPending() && cancelPopup(window); }
+
 void showProgressStep(ProgressWindow& window, int step, int total) {
     window.setProgress(" - " + std::to_string(step) + "/" + std::to_string(total), step);
 }

@@ -30,6 +30,9 @@ ProgressBarResult createProgressBar(const std::string& outputTitle, const std::s
 
 // True when the user asked to cancel and confirmed it.
 bool cancelPopup(ProgressWindow& window);
+// The same, for a transfer that runs while the window is open: it asks only
+// once the user has asked, and takes nothing from the window before.
+bool cancelPopupDuringTransfer(ProgressWindow& window);
 
 // Shows step `step` of `total` (counted from 1): counter " - i/N", bar at i.
 void showProgressStep(ProgressWindow& window, int step, int total);

@@ -8,11 +8,12 @@
 //   marketplace  = https://www.amazon.co.jp
 //   driver_index    = https://googlechromelabs.github.io
 //   driver_download =
-// Addresses are scheme and host (and port), without a trailing "/". The two
-// driver sites serve the driver index page and the driver maker's download
-// page; an empty address means the site is not used.
+// Addresses are http or https, host and optional port, without a trailing
+// "/". The two driver sites serve the driver index page and the driver
+// maker's download page; an empty address means the site is not used.
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace torineo {
@@ -33,10 +34,12 @@ struct SiteAddresses {
 };
 
 inline constexpr const char* SITES_FILE_NAME = "sites.ini";
+inline constexpr std::string_view SITE_ADDRESS_REFUSED = "http(s)://ホスト[:ポート] ではないため使用しません";
 
 // The addresses in force: read from the working directory's settings folder
 // on first use. Throws when the file exists but holds an unknown name or a
-// line that is not "name = address".
+// line that is not "name = address". An address that is not a web site's
+// root is logged, naming the file and the line, and the built-in one is kept.
 const SiteAddresses& siteAddresses();
 
 // Sets the addresses in force (tests); a later loadSiteAddresses() replaces them.

@@ -21,6 +21,8 @@ public:
     // True after "Cancel" was pressed since the last call, and at every call
     // while the user has the window closed.
     virtual bool takeCancelRequest() = 0;
+    // Whether takeCancelRequest() would now be true; takes nothing.
+    virtual bool cancelPending() = 0;
     // The counter field shows `counter`; the bar is set to `value`.
     virtual void setProgress(const std::string& counter, int value) = 0;
     virtual void close() = 0;

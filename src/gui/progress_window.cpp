@@ -81,6 +81,8 @@ bool QtProgressWindow::takeCancelRequest() {
     return requested;
 }
 
+bool QtProgressWindow::cancelPending() { return cancelPressed_ || closedByUser_; }
+
 void QtProgressWindow::setProgress(const std::string& counter, int value) {
     showOnce();
     widget_->counter().setText(QString::fromStdString(counter));

@@ -44,6 +44,7 @@ public:
     // while the user has the window closed: a declined cancel does not bring
     // it back, so each later poll asks again.
     bool takeCancelRequest() override;
+    bool cancelPending() override;
     void setProgress(const std::string& counter, int value) override;
     void close() override;
 

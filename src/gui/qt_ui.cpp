@@ -2,10 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
-#include <QTimer>
 
 #include "gui/invent_result_viewer_window.h"
 #include "gui/invent_tool_window.h"
@@ -17,8 +15,6 @@
 namespace torineo {
 
 namespace {
-
-constexpr int QUICK_MESSAGE_MARGIN = 16;
 
 // A modal box in the window font; the texts are plain so that '\n' breaks the
 // line and nothing is read as markup. Closing the box answers `escape`.
@@ -58,15 +54,8 @@ bool QtUi::askOkCancel(const std::string& title, const std::string& text) {
 
 void QtUi::showQuickMessage(const std::string& title, const std::string& text, int milliseconds) {
     // Owned by itself: it closes and deletes itself while the caller goes on.
-    auto* message = new QLabel(QString::fromStdString(text));
-    message->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-    message->setAttribute(Qt::WA_DeleteOnClose);
-    message->setWindowTitle(QString::fromStdString(title));
-    message->setFont(uiFont());
-    message->setTextFormat(Qt::PlainText);
-    message->setMargin(QUICK_MESSAGE_MARGIN);
-    message->show();
-    QTimer::singleShot(milliseconds, message, &QWidget::close);
+    if (quickMessage_.isNull()) quickMessage_ = new QuickMessage();
+    quickMessage_->showFor(title, text, milliseconds);
 }
 
 std::unique_ptr<ProgressWindow> QtUi::openProgressWindow(const std::string& outputTitle, const std::string& windowTitle,

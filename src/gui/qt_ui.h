@@ -1,7 +1,10 @@
 #pragma once
 // The engine's Ui shown with Qt Widgets.
 
+#include <QPointer>
+
 #include "core/ui.h"
+#include "gui/quick_message.h"
 
 namespace torineo {
 
@@ -21,6 +24,10 @@ public:
     std::unique_ptr<InventToolWindow> openInventToolWindow(const std::vector<InventListingRow>& rows) override;
     std::unique_ptr<InventResultViewer> openInventResultViewer(
         const std::vector<std::vector<std::string>>& rows) override;
+
+private:
+    // The one on screen, if any; it deletes itself when it vanishes.
+    QPointer<QuickMessage> quickMessage_;
 };
 
 }  // namespace torineo

@@ -1,9 +1,14 @@
 #include "marketplace/browser_platform.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <string_view>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -40,9 +45,26 @@ bool xDisplayUsable(std::string_view display) {
 }
 #endif
 
+bool namesBrowser(std::string program) {
+    std::transform(program.begin(), program.end(), program.begin(), [](unsigned char c) { return std::tolower(c); });
+    return program.find("chrom") != std::string::npos;
+}
+
 }  // namespace
 
 #ifdef _WIN32
+
+long currentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+bool isBrowserProcess(long processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
+    if (process == nullptr) return false;
+    char path[MAX_PATH] = {};
+    DWORD length = MAX_PATH;
+    const bool named = QueryFullProcessImageNameA(process, 0, path, &length) != 0;
+    CloseHandle(process);
+    return named && namesBrowser(std::filesystem::path(std::string(path, length)).filename().string());
+}
 
 std::string driverExecutableName() { return "chromedriver.exe"; }
 std::string browserExecutableName() { return "chrome.exe"; }
@@ -70,6 +92,14 @@ bool displayUsable() {
 }
 
 std::vector<std::string> temporaryFolderVariables() { return {"TMPDIR"}; }
+
+long currentProcessId() { return static_cast<long>(::getpid()); }
+
+bool isBrowserProcess(long processId) {
+    std::ifstream name("/proc/" + std::to_string(processId) + "/comm");
+    std::string program;
+    return std::getline(name, program) && namesBrowser(program);
+}
 
 // Without a portable browser the driver finds the system's Chromium, which answers to this name.
 BrowserVersionQuery browserVersionQuery(const std::optional<std::filesystem::path>& browser) {

@@ -51,4 +51,8 @@ struct DriverPlatform {
 };
 DriverPlatform driverPlatform();
 
+long currentProcessId();
+// Whether a running process is a browser or driver (its program's name holds "chrom").
+bool isBrowserProcess(long processId);
+
 }  // namespace torineo

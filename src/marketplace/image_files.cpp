@@ -34,8 +34,7 @@ bool removeFile(const std::filesystem::path& path) {
     return !error;
 }
 
-void fetchInto(const std::string& url, const std::filesystem::path& path) {
-    const HttpResponse response = httpClient().get(url);
+void writeAnswer(const std::string& url, const HttpResponse& response, const std::filesystem::path& path) {
     if (response.status < HTTP_OK_FIRST || response.status > HTTP_OK_LAST) {
         raiseFailure(url + " answered " + std::to_string(response.status));
     }
@@ -43,6 +42,12 @@ void fetchInto(const std::string& url, const std::filesystem::path& path) {
     out.write(response.body.data(), static_cast<std::streamsize>(response.body.size()));
     out.close();
     if (!out) raiseFailure("cannot write " + fromPath(path));
+}
+
+void tryOnce(const std::string& url, const std::filesystem::path& path, const HttpOutcome* firstTry) {
+    if (firstTry == nullptr) return writeAnswer(url, httpClient().perform(imageRequest(url)), path);
+    if (firstTry->failed) std::rethrow_exception(firstTry->error);
+    writeAnswer(url, firstTry->response, path);
 }
 
 std::string readImageBytes(const std::filesystem::path& path) {
@@ -67,12 +72,14 @@ std::filesystem::path removePicFile(std::string_view fileName) {
     return path;
 }
 
-DownloadResult downloadFile(const std::string& url, const std::filesystem::path& path) {
+DownloadResult downloadFile(const std::string& url, const std::filesystem::path& path, const HttpOutcome* firstTry) {
     const long long tries = retryCount();
     for (long long attempt = 1; attempt <= tries; ++attempt) {
         try {
-            fetchInto(url, path);
+            tryOnce(url, path, attempt == 1 ? firstTry : nullptr);
             return {false};
+        } catch (const HttpCancelled&) {
+            throw;
         } catch (const std::exception&) {
             if (attempt < tries) waitBeforeRetry();
         }
@@ -80,14 +87,24 @@ DownloadResult downloadFile(const std::string& url, const std::filesystem::path&
     return {true};
 }
 
-DownloadResult downloadPicFile(const std::optional<std::string>& url, std::string_view fileName) {
+DownloadResult downloadPicFile(const std::optional<std::string>& url, std::string_view fileName,
+                               const HttpOutcome* firstTry) {
     if (!url || url->empty()) return {true};
     try {
-        return downloadFile(*url, removePicFile(fileName));
+        return downloadFile(*url, removePicFile(fileName), firstTry);
+    } catch (const HttpCancelled&) {
+        throw;
     } catch (...) {
         logCaughtFailure(91, std::string(OTHER_ERROR) + ":" + *url);
         return {true};
     }
+}
+
+std::vector<HttpOutcome> prefetchImages(const std::vector<std::string>& urls) {
+    std::vector<HttpRequest> requests;
+    requests.reserve(urls.size());
+    for (const std::string& url : urls) requests.push_back(imageRequest(url));
+    return httpClient().performAll(requests);
 }
 
 std::optional<ColourImage> imread(std::string_view fileName) {

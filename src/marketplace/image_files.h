@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/http.h"
 #include "marketplace/image_match.h"
 
 namespace torineo {
@@ -24,8 +26,11 @@ struct DownloadResult {
 
 // Fetches the image into "picFolder/<fileName>". An absent or empty address
 // fails at once without a log entry; an unexpected failure is logged with
-// code 91 and the address.
-DownloadResult downloadPicFile(const std::optional<std::string>& url, std::string_view fileName);
+// code 91 and the address. `firstTry`, when given, is the answer of a fetch
+// made beforehand, taken as the first try. A cancel confirmed during a fetch
+// throws HttpCancelled.
+DownloadResult downloadPicFile(const std::optional<std::string>& url, std::string_view fileName,
+                               const HttpOutcome* firstTry = nullptr);
 
 // The path of "picFolder/<fileName>", with the folder made and an earlier
 // file of that name removed (tried twice, a wait apart). Gives the path even
@@ -33,8 +38,14 @@ DownloadResult downloadPicFile(const std::optional<std::string>& url, std::strin
 std::filesystem::path removePicFile(std::string_view fileName);
 
 // Writes the whole body of `url` to `path`. A try fails on a transport
-// failure, an answer other than 2xx or a write that does not go through.
-DownloadResult downloadFile(const std::string& url, const std::filesystem::path& path);
+// failure, an answer other than 2xx, one above the image size cap or a write
+// that does not go through.
+DownloadResult downloadFile(const std::string& url, const std::filesystem::path& path,
+                            const HttpOutcome* firstTry = nullptr);
+
+// The first try of every image at once, in the order given (the addresses
+// of one result page).
+std::vector<HttpOutcome> prefetchImages(const std::vector<std::string>& urls);
 
 // Decodes "picFolder/<fileName>" as a colour image. Bytes that are no image
 // give nothing at once; a file that is missing or empty is tried again after

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/error_log.h"
+#include "core/http.h"
 #include "core/popups.h"
 #include "core/site_addresses.h"
 #include "core/state.h"
@@ -61,6 +62,26 @@ struct BlocksEnd {
     bool cancelled = false;
 };
 
+bool takesImage(const ResultBlock& block) {
+    return !block.sponsored && block.hasImage && block.imageUrl && !block.imageUrl->empty();
+}
+
+// The first try of every image the blocks will take, all at once: the blocks
+// are then rated in their order as if each had just been fetched.
+std::vector<std::optional<HttpOutcome>> prefetchBlockImages(const std::vector<ResultBlock>& blocks) {
+    std::vector<std::string> urls;
+    for (const ResultBlock& block : blocks) {
+        if (takesImage(block)) urls.push_back(*block.imageUrl);
+    }
+    std::vector<HttpOutcome> fetched = prefetchImages(urls);
+    std::vector<std::optional<HttpOutcome>> byBlock(blocks.size());
+    std::size_t next = 0;
+    for (std::size_t j = 0; j < blocks.size(); ++j) {
+        if (takesImage(blocks[j])) byBlock[j] = std::move(fetched[next++]);
+    }
+    return byBlock;
+}
+
 // Rates every result block of a page against the item image. The best rate
 // so far is kept: an equal rate later on keeps the earlier result's link and
 // title.
@@ -71,6 +92,9 @@ BlocksEnd rateBlocks(searchResult_Ty& item, const std::vector<ResultBlock>& bloc
     ProgressBarResult bar = createProgressBar(title, title, total);
     if (bar.failed) raiseFailure("no progress window for " + message);
     const double threshold = stcOption.comdef.picRate.value();
+    // A cancel confirmed while images load ends the downloads at once.
+    const CancelWatch watch(httpClient(), [&bar] { return cancelPopupDuringTransfer(*bar.window); });
+    std::vector<std::optional<HttpOutcome>> firstTries;
     BlocksEnd end;
     for (int step = 1; step <= total; ++step) {
         if (cancelPopup(*bar.window)) {
@@ -78,10 +102,21 @@ BlocksEnd rateBlocks(searchResult_Ty& item, const std::vector<ResultBlock>& bloc
             break;
         }
         showProgressStep(*bar.window, step, total);
-        const ResultBlock& block = blocks[static_cast<std::size_t>(step - 1)];
+        // The window is up now, so the user can cancel the downloads.
+        if (step == 1) firstTries = prefetchBlockImages(blocks);
+        const auto index = static_cast<std::size_t>(step - 1);
+        const ResultBlock& block = blocks[index];
         if (block.sponsored || !block.hasImage) continue;
         item.amazonPicUrl = block.imageUrl;
-        if (downloadPicFile(block.imageUrl, AMAZON_PIC_NAME).failed) {
+        DownloadResult downloaded;
+        try {
+            downloaded =
+                downloadPicFile(block.imageUrl, AMAZON_PIC_NAME, firstTries[index] ? &*firstTries[index] : nullptr);
+        } catch (const HttpCancelled&) {
+            end.cancelled = true;
+            break;
+        }
+        if (downloaded.failed) {
             setItemStatus(item, STATUS_AMAZON_DOWNLOAD);
             continue;
         }
@@ -120,7 +155,7 @@ WebDriverSession& MatchingSession::ensure(bool setTimeout) {
 }
 
 void MatchingSession::drop() {
-    if (driver_) driver_->quit();
+    if (driver_) teardowns_.push_back(driver_->quitInBackground());
     driver_.reset();
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/failure.h"
 #include "core/search_result.h"
@@ -35,6 +36,8 @@ public:
 
 private:
     std::unique_ptr<WebDriverSession> driver_;
+    // Sessions that ended, finishing on their own; waited for when the stage ends.
+    std::vector<std::unique_ptr<SessionTeardown>> teardowns_;
 };
 
 // Gives the item its status and the status's reason text.

@@ -1,11 +1,13 @@
 #include "marketplace/webdriver_service.h"
 
+#include <fstream>
 #include <random>
 #include <regex>
 #include <thread>
 
 #include "core/http.h"
 #include "core/paths.h"
+#include "core/process.h"
 #include "marketplace/browser_platform.h"
 
 namespace torineo {
@@ -16,11 +18,18 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr milliseconds PORT_LINE_LIMIT{20000};
+// Starts of a driver that ends before it names its port (e.g. "IPv4 port not
+// available"): a port taken between its choice and its bind is bad luck, not a fault.
+constexpr int DRIVER_START_TRIES = 3;
+constexpr milliseconds EXIT_AFTER_SILENCE{2000};
 constexpr milliseconds READY_LIMIT{20000};
 constexpr milliseconds READY_POLL{50};
 constexpr seconds SHORT_COMMAND{10};
 constexpr milliseconds EXIT_AFTER_SHUTDOWN{5000};
 constexpr int REMOVE_TRIES = 20;
+constexpr std::string_view FOLDER_PREFIX = "torineo-browser-";
+constexpr std::string_view OWNER_FILE = "owner";
+constexpr std::string_view PROCESSES_FILE = "processes";
 constexpr milliseconds REMOVE_RETRY{100};
 
 const std::regex& portLine() {
@@ -33,10 +42,50 @@ std::filesystem::path makeUniqueFolder() {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate = base / ("torineo-browser-" + std::to_string(random() % 1000000000000ULL));
+        std::filesystem::path candidate =
+            base / (std::string(FOLDER_PREFIX) + std::to_string(random() % 1000000000000ULL));
         if (std::filesystem::create_directory(candidate)) return candidate;
     }
     raiseFailure("cannot make a temporary folder in " + fromPath(base));
+}
+
+void appendLine(const std::filesystem::path& file, long number) {
+    std::ofstream out(file, std::ios::app);
+    out << number << '\n';
+}
+
+std::vector<long> numbersIn(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<long> numbers;
+    for (long number = 0; in >> number;) numbers.push_back(number);
+    return numbers;
+}
+
+void removeFolder(const std::filesystem::path& path) {
+    // A process that just ended may still be letting go of its files.
+    for (int attempt = 0; attempt < REMOVE_TRIES; ++attempt) {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+        if (!error && !std::filesystem::exists(path, error)) return;
+        std::this_thread::sleep_for(REMOVE_RETRY);
+    }
+}
+
+// A folder whose owner no longer runs: the driver and browser it names are
+// ended, and the folder goes.
+void removeLeftoverFolders() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+        const std::filesystem::path& folder = entry.path();
+        if (!entry.is_directory(error) || !folder.filename().string().starts_with(FOLDER_PREFIX)) continue;
+        const std::vector<long> owner = numbersIn(folder / OWNER_FILE);
+        if (owner.empty() || processRunning(owner.front())) continue;
+        for (const long processId : numbersIn(folder / PROCESSES_FILE)) {
+            // A number may have been given to another program since: only a browser or driver is ended.
+            if (processRunning(processId) && isBrowserProcess(processId)) endProcess(processId);
+        }
+        removeFolder(folder);
+    }
 }
 
 }  // namespace
@@ -47,15 +96,19 @@ WebDriverError::WebDriverError(std::string error, const std::string& message, lo
       error_(std::move(error)),
       httpStatus_(httpStatus) {}
 
-PrivateTempFolder::PrivateTempFolder() : path_(makeUniqueFolder()) {}
+PrivateTempFolder::PrivateTempFolder() : path_(makeUniqueFolder()) {
+    appendLine(path_ / OWNER_FILE, currentProcessId());
+}
 
-PrivateTempFolder::~PrivateTempFolder() {
-    // A process that just ended may still be letting go of its files.
-    for (int attempt = 0; attempt < REMOVE_TRIES; ++attempt) {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-        if (!error && !std::filesystem::exists(path_, error)) return;
-        std::this_thread::sleep_for(REMOVE_RETRY);
+PrivateTempFolder::~PrivateTempFolder() { removeFolder(path_); }
+
+void PrivateTempFolder::recordProcess(long processId) const { appendLine(path_ / PROCESSES_FILE, processId); }
+
+void removeBrowserLeftovers() {
+    try {
+        removeLeftoverFolders();
+    } catch (...) {
+        // Best effort: a folder that cannot be looked at now is looked at at the next start.
     }
 }
 
@@ -64,13 +117,21 @@ DriverService::DriverService(const std::filesystem::path& executable) {
     for (const std::string& variable : temporaryFolderVariables()) {
         environment.emplace_back(variable, fromPath(folder_.path()));
     }
-    process_ = std::make_unique<ChildProcess>(executable, std::vector<std::string>{"--port=0"}, environment);
-    const auto announced = process_->waitForLine(
-        [](const std::string& line) { return std::regex_search(line, portLine()); }, PORT_LINE_LIMIT);
-    if (!announced) raiseFailure("the driver did not announce its port: " + process_->output());
+    std::optional<std::string> announced;
+    for (int attempt = 1; !announced; ++attempt) {
+        process_ = std::make_unique<ChildProcess>(executable, std::vector<std::string>{"--port=0"}, environment);
+        announced = process_->waitForLine([](const std::string& line) { return std::regex_search(line, portLine()); },
+                                          PORT_LINE_LIMIT);
+        if (announced) break;
+        const bool exited = process_->waitForExit(EXIT_AFTER_SILENCE);
+        if (!exited || attempt == DRIVER_START_TRIES) {
+            raiseFailure("the driver did not announce its port: " + process_->output());
+        }
+    }
     std::smatch port;
     std::regex_search(*announced, port, portLine());
     baseUrl_ = "http://127.0.0.1:" + port[1].str();
+    folder_.recordProcess(process_->id());
 
     const auto deadline = std::chrono::steady_clock::now() + READY_LIMIT;
     while (true) {
@@ -114,15 +175,22 @@ nlohmann::json DriverService::command(const std::string& method, const std::stri
 }
 
 void DriverService::stop() {
-    if (!process_) return;
-    if (process_->running()) {
-        try {
-            command("GET", "/shutdown", std::nullopt, SHORT_COMMAND);
-        } catch (...) {
-            // It is ended below in any case.
-        }
-        process_->waitForExit(EXIT_AFTER_SHUTDOWN);
+    requestShutdown();
+    finish();
+}
+
+void DriverService::requestShutdown() {
+    if (!process_ || !process_->running()) return;
+    try {
+        command("GET", "/shutdown", std::nullopt, SHORT_COMMAND);
+    } catch (...) {
+        // It is ended by finish() in any case.
     }
+}
+
+void DriverService::finish() {
+    if (!process_) return;
+    process_->waitForExit(EXIT_AFTER_SHUTDOWN);
     process_.reset();
 }
 

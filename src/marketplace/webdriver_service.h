@@ -30,7 +30,9 @@ private:
     long httpStatus_;
 };
 
-// A folder made fresh under the system's temporary folder, removed with the object.
+// A folder made fresh under the system's temporary folder, removed with the
+// object. It names its owner (this process) and the processes that run in it,
+// so that what a killed program left behind can be cleared at the next start.
 class PrivateTempFolder {
 public:
     PrivateTempFolder();
@@ -38,6 +40,8 @@ public:
     PrivateTempFolder(const PrivateTempFolder&) = delete;
     PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
+    // Notes a process that works in the folder (the driver, the browser).
+    void recordProcess(long processId) const;
 
 private:
     std::filesystem::path path_;
@@ -60,6 +64,13 @@ public:
 
     // Asks the driver to end, then ends it if it does not.
     void stop();
+    // The two halves of stop(): the request goes over the program's HTTP
+    // client; the wait for the exit touches nothing shared and may run on a
+    // thread of its own.
+    void requestShutdown();
+    void finish();
+
+    void recordProcess(long processId) const { folder_.recordProcess(processId); }
 
     // Every process the driver starts (the browser included) gets this as its temporary folder.
     const std::filesystem::path& temporaryFolder() const { return folder_.path(); }
@@ -69,5 +80,9 @@ private:
     std::unique_ptr<ChildProcess> process_;
     std::string baseUrl_;
 };
+
+// Ends the drivers and browsers that a program which is no longer running
+// left in its temporary folders, and removes those folders.
+void removeBrowserLeftovers();
 
 }  // namespace torineo

@@ -69,6 +69,7 @@ std::unique_ptr<WebDriverSession> WebDriverSession::start(const std::filesystem:
     const nlohmann::json& capabilities = answer.at("capabilities");
     if (auto id = capabilities.find("goog:processID"); id != capabilities.end() && id->is_number_integer()) {
         session->browserProcessId_ = id->get<long>();
+        session->service_->recordProcess(*session->browserProcessId_);
     }
     if (auto timeouts = capabilities.find("timeouts"); timeouts != capabilities.end() && timeouts->is_object()) {
         session->pageLoadTimeout_ = milliseconds(timeouts->value("pageLoad", DEFAULT_PAGE_LOAD_TIMEOUT.count()));
@@ -113,21 +114,46 @@ void WebDriverSession::click(const std::string& element) { elementCommand(elemen
 
 std::string WebDriverSession::pageSource() { return command("GET", "/source", std::nullopt).get<std::string>(); }
 
-void WebDriverSession::quit() {
-    if (!service_) return;
+namespace {
+
+void endLeftOver(DriverService& service, std::optional<long> browserProcessId) {
     try {
-        if (!sessionPath_.empty()) service_->command("DELETE", sessionPath_, std::nullopt, SESSION_END_LIMIT);
-    } catch (...) {
-        // The driver and the browser are ended below whatever it answered.
-    }
-    sessionPath_.clear();
-    try {
-        service_->stop();
-        if (browserProcessId_ && processRunning(*browserProcessId_)) endProcess(*browserProcessId_);
+        service.finish();
+        if (browserProcessId && processRunning(*browserProcessId)) endProcess(*browserProcessId);
     } catch (...) {
         // Quitting must not fail; what could be ended was ended.
     }
-    service_.reset();
+}
+
+}  // namespace
+
+SessionTeardown::SessionTeardown(std::unique_ptr<DriverService> service, std::optional<long> browserProcessId)
+    : worker_([service = std::move(service), browserProcessId]() mutable {
+          endLeftOver(*service, browserProcessId);
+          service.reset();  // removes the temporary folder
+      }) {}
+
+std::unique_ptr<DriverService> WebDriverSession::endSession() {
+    try {
+        if (!sessionPath_.empty()) service_->command("DELETE", sessionPath_, std::nullopt, SESSION_END_LIMIT);
+    } catch (...) {
+        // The driver and the browser are ended whatever it answered.
+    }
+    sessionPath_.clear();
+    service_->requestShutdown();
+    return std::move(service_);
+}
+
+void WebDriverSession::quit() {
+    if (!service_) return;
+    std::unique_ptr<DriverService> service = endSession();
+    endLeftOver(*service, browserProcessId_);
+}
+
+std::unique_ptr<SessionTeardown> WebDriverSession::quitInBackground() {
+    if (!service_) return nullptr;
+    std::unique_ptr<DriverService> service = endSession();
+    return std::make_unique<SessionTeardown>(std::move(service), browserProcessId_);
 }
 
 }  // namespace torineo

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "marketplace/webdriver_service.h"
@@ -24,6 +25,17 @@ struct ChromeOptions {
     std::vector<std::string> arguments;
     std::optional<std::filesystem::path> binary;  // absent: the driver finds the installed browser
     nlohmann::json prefs = nlohmann::json::object();
+};
+
+// What is left of a session once it has ended: the driver's exit and the
+// removal of its temporary folder, on a thread of their own so that nobody
+// waits for them. The object waits for them when it goes away.
+class SessionTeardown {
+public:
+    SessionTeardown(std::unique_ptr<DriverService> service, std::optional<long> browserProcessId);
+
+private:
+    std::jthread worker_;
 };
 
 class WebDriverSession {
@@ -54,6 +66,9 @@ public:
     // Ends the session, the driver and the browser, and removes the temporary
     // folder. Never throws; later calls do nothing.
     void quit();
+    // The same, but what takes time after the session has ended is left to
+    // the teardown. Never throws; later calls do nothing.
+    [[nodiscard]] std::unique_ptr<SessionTeardown> quitInBackground();
 
     // The browser's process as the driver reports it, when it does.
     std::optional<long> browserProcessId() const { return browserProcessId_; }
@@ -63,6 +78,8 @@ private:
     explicit WebDriverSession(std::unique_ptr<DriverService> service);
     nlohmann::json command(const std::string& method, const std::string& path,
                            const std::optional<nlohmann::json>& body = nlohmann::json::object());
+    // Ends the session and asks the driver to end; gives the driver's service.
+    std::unique_ptr<DriverService> endSession();
     nlohmann::json elementCommand(const std::string& element, const std::string& action,
                                   const std::optional<nlohmann::json>& body);
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "auction/search_address.h"
 #include "core/constants.h"
@@ -212,6 +214,40 @@ TEST_F(CollectionTest, CancelBetweenEntriesTakesTheCutShortPageBack) {
     EXPECT_EQ(rowsIn(tempFile()), 2u);
     EXPECT_EQ(scripted.ui.shownOf("okcancel").size(), 1u);
     EXPECT_EQ(scripted.ui.shownOf("progress-closed").size(), 2u);
+}
+
+TEST_F(CollectionTest, CancelWhileAnItemPageLoadsEndsItsTransfer) {
+    // The first item page of page 2 is slow; the user cancels while it loads and confirms.
+    std::mutex arrivedLock;
+    std::vector<std::string> arrived;
+    site.onRequest([&](const std::string& target) {
+        {
+            const std::lock_guard lock(arrivedLock);
+            arrived.push_back(target);
+        }
+        if (target.starts_with("/jp/auction/x1021")) std::this_thread::sleep_for(std::chrono::seconds(2));
+    });
+    scripted.ui.cancelDuringTransfer = [&] {
+        const std::lock_guard lock(arrivedLock);
+        return !arrived.empty() && arrived.back() == "/jp/auction/x1021";
+    };
+    scripted.ui.answers = {true};
+
+    const CollectionResult result = getYahooInfo(0);
+
+    EXPECT_FALSE(result.failed);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(auctionIds(), (std::vector<std::string>{"x1001", "x1002"}));
+    EXPECT_EQ(test::readFileBytes(idFile()), "x1001\r\nx1002\r\n");
+    EXPECT_EQ(progress(), "1/2/2");
+    // Nothing was asked of the site after the item page whose transfer was ended.
+    {
+        const std::lock_guard lock(arrivedLock);
+        EXPECT_EQ(arrived.back(), "/jp/auction/x1021");
+    }
+    EXPECT_EQ(scripted.ui.shownOf("okcancel").size(), 1u);
+    EXPECT_TRUE(test::loggedMessages().empty());
+    site.onRequest(nullptr);
 }
 
 TEST_F(CollectionTest, AccessLimitEndsTheTermWithWhatWasCollected) {

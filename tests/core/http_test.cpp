@@ -64,6 +64,17 @@ TEST_F(Http, MethodsStatusesHeadersAndRedirects) {
     EXPECT_EQ(missing.body, "{\"value\":null}");
 }
 
+TEST_F(Http, TestServersAnswerPlainOrGzip) {
+    HttpRequest request;
+    request.url = server.baseUrl() + "/page";
+    for (const char* accepted : {"br, gzip, deflate", "br", "gzip", "deflate, br;q=1.0, gzip;q=0.5"}) {
+        request.headers = {{"Accept-Encoding", accepted}};
+        const HttpResponse page = client.perform(request);
+        EXPECT_EQ(page.header("Content-Encoding").value_or("plain").find("br"), std::string::npos) << accepted;
+        EXPECT_EQ(page.body, "こんにちは") << accepted;
+    }
+}
+
 TEST_F(Http, FetchesToOneHostShareOneConnection) {
     const long before = client.connectionsOpened();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(client.get(server.baseUrl() + "/page").status, 200);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
@@ -142,6 +143,25 @@ TEST_F(QtUiTest, QuickMessageReturnsAtOnceAndVanishesByItself) {
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(qobject_cast<QLabel*>(message.data())->text(), "保存しました。");
     EXPECT_EQ(message->font().family(), uiFont().family());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message.isNull(); }));
+}
+
+TEST_F(QtUiTest, QuickMessagesBackToBackShareOneWindow) {
+    for (int n = 1; n <= 50; ++n) qtUi.ui.showQuickMessage("進行", std::to_string(n) + "件目を取得中", 50);
+
+    int shown = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowTitle() == "進行" && widget->isVisible()) ++shown;
+    }
+    EXPECT_EQ(shown, 1);
+    QPointer<QWidget> message = test::findTopLevel("進行");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(message.data())->text(), "50件目を取得中");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message.isNull(); }));
+    // The next message after it vanished gets a window of its own again.
+    qtUi.ui.showQuickMessage("進行", "次", 50);
+    message = test::findTopLevel("進行");
+    ASSERT_NE(message, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return message.isNull(); }));
 }
 

@@ -327,6 +327,54 @@ TEST_F(MatchingStage, CancelFinishesTheItemInHandAndEndsTheStage) {
     EXPECT_EQ(stcExecInfo[0].exitAmazonRow, 2);
 }
 
+TEST_F(MatchingStage, ResultImagesOfAPageLoadTogetherAndAreRatedInBlockOrder) {
+    addItem("x410", "四件の結果", itemPhoto_);
+    const std::string unlike = image("unlike.jpg", makeJpeg(200, 150, drawn(productScene(16), 200, 150)));
+    const std::string same = image("same.jpg", itemPhoto_);
+    const std::string after = image("after.jpg", makeJpeg(200, 150, drawn(productScene(17), 200, 150)));
+    marketplace_.setResults("四件の結果",
+                            {{{.title = "似ていない", .link = "/dp/B0TEST0011", .imagePath = unlike},
+                              {.title = "広告", .link = "/dp/B0TEST0012", .imagePath = same, .sponsored = true},
+                              {.title = "同じ", .link = "/dp/B0TEST0013", .imagePath = same},
+                              {.title = "後ろ", .link = "/dp/B0TEST0014", .imagePath = after}}});
+    marketplace_.delayImageDownloads(std::chrono::milliseconds(300));
+
+    EXPECT_FALSE(runStage().failed);
+
+    EXPECT_GE(marketplace_.mostDownloadsAtOnce(), 2);
+    const searchResult_Ty& item = stcSearchResult[0];
+    EXPECT_EQ(item.status, 7);
+    EXPECT_NEAR(item.picRate.value_or(0), 100.0, 1e-3);
+    // The first result stayed the best one at or below the threshold; the one after the match is not rated.
+    EXPECT_EQ(item.amazonName, "似ていない");
+    EXPECT_EQ(item.amazonPicUrl, imageUrl(same));
+    EXPECT_EQ(marketplace_.imageDownloads(same), 1);
+    EXPECT_EQ(ui_.ui.progressSteps, (std::vector<std::string>{" - 1/4", " - 2/4", " - 3/4"}));
+}
+
+TEST_F(MatchingStage, CancelWhileResultImagesLoadEndsTheDownloads) {
+    addItem("x420", "遅い画像", itemPhoto_);
+    addItem("x421", "次の商品", itemPhoto_);
+    const std::string slow = image("slow-image.jpg", makeJpeg(200, 150, drawn(productScene(18), 200, 150)));
+    marketplace_.setResults("遅い画像", {{{.title = "一件目", .link = "/dp/B0TEST0021", .imagePath = slow},
+                                          {.title = "二件目", .link = "/dp/B0TEST0022", .imagePath = slow}}});
+    marketplace_.delayImageDownloads(std::chrono::seconds(5));
+    ui_.ui.cancelDuringTransfer = [&] { return marketplace_.imageDownloads(slow) > 0; };
+    ui_.ui.answers = {true};
+
+    const AmazonInfoResult result = runStage();
+
+    EXPECT_FALSE(result.failed);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(ui_.ui.shownOf("okcancel").size(), 1u);
+    EXPECT_EQ(ui_.ui.progressSteps, std::vector<std::string>{" - 1/2"});
+    // Neither image reached a rating, and the cut transfers are no failed downloads.
+    EXPECT_EQ(stcSearchResult[0].picRate, std::nullopt);
+    EXPECT_NE(stcSearchResult[0].status, 5);
+    EXPECT_EQ(marketplace_.searchedKeywords(), std::vector<std::string>{"遅い画像"});
+    EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
+}
+
 TEST_F(MatchingStage, UnexpectedFailureOfAnItemGivesStatus23AndTheStageGoesOn) {
     // Options that were never set fail the item before any browser is needed.
     stcOption.comdef.amazonPageNum.reset();

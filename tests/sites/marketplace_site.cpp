@@ -97,8 +97,13 @@ MarketplaceSite::MarketplaceSite() {
     });
     routes.Get(R"(/images/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         const bool download = browserOf(request) == 0;
-        std::lock_guard lock(mutex_);
-        if (download) ++imageDownloads_[request.path];
+        std::unique_lock lock(mutex_);
+        if (download) {
+            ++imageDownloads_[request.path];
+            mostDownloadsAtOnce_ = std::max(mostDownloadsAtOnce_, ++downloadsNow_);
+            ending_.wait_for(lock, imageDelay_, [this] { return ended_; });
+            --downloadsNow_;
+        }
         if (int& failures = imageFailures_[request.path]; download && failures > 0) {
             --failures;
             response.status = 503;
@@ -148,6 +153,16 @@ int MarketplaceSite::imageDownloads(const std::string& path) const {
     std::lock_guard lock(mutex_);
     const auto found = imageDownloads_.find(path);
     return found == imageDownloads_.end() ? 0 : found->second;
+}
+
+void MarketplaceSite::delayImageDownloads(std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex_);
+    imageDelay_ = delay;
+}
+
+int MarketplaceSite::mostDownloadsAtOnce() const {
+    std::lock_guard lock(mutex_);
+    return mostDownloadsAtOnce_;
 }
 
 std::vector<std::string> MarketplaceSite::searchedKeywords() const {

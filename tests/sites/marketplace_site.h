@@ -61,6 +61,10 @@ public:
     void failImage(const std::string& path, int times);
     // Downloads asked for an image path, served or not.
     int imageDownloads(const std::string& path) const;
+    // Every download is answered only after `delay` (or when the site ends).
+    void delayImageDownloads(std::chrono::milliseconds delay);
+    // The most downloads that were being answered at the same moment.
+    int mostDownloadsAtOnce() const;
 
     // The keywords of the result pages asked for, as the addresses carried them, in order.
     std::vector<std::string> searchedKeywords() const;
@@ -97,6 +101,9 @@ private:
     std::map<std::string, Image> images_;
     std::map<std::string, int> imageFailures_;
     std::map<std::string, int> imageDownloads_;
+    std::chrono::milliseconds imageDelay_{0};
+    int downloadsNow_ = 0;
+    int mostDownloadsAtOnce_ = 0;
     std::vector<std::string> searched_;
     std::vector<PageVisit> visits_;
     int browsers_ = 0;

@@ -16,7 +16,36 @@ LocalServer::~LocalServer() {
     if (thread_.joinable()) thread_.join();
 }
 
+namespace {
+
+// The server compresses a text answer with the best method the client names;
+// brotli at the library's quality costs tens of milliseconds a page, gzip a
+// fraction of one. So brotli is taken off the client's list.
+std::string withoutBrotli(const std::string& accepted) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start <= accepted.size()) {
+        std::size_t end = accepted.find(',', start);
+        if (end == std::string::npos) end = accepted.size();
+        std::string coding = accepted.substr(start, end - start);
+        coding.erase(0, coding.find_first_not_of(' '));
+        if (!coding.empty() && !coding.starts_with("br")) kept += (kept.empty() ? "" : ", ") + coding;
+        start = end + 1;
+    }
+    return kept;
+}
+
+}  // namespace
+
 void LocalServer::start() {
+    server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+        // The request object is the server's own, not a constant one.
+        auto& headers = const_cast<httplib::Request&>(request).headers;
+        if (const auto accepted = headers.find("Accept-Encoding"); accepted != headers.end()) {
+            accepted->second = withoutBrotli(accepted->second);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("cannot bind a test server");
     thread_ = std::thread([this] { server_->listen_after_bind(); });

@@ -1,6 +1,6 @@
 #pragma once
 // An in-process HTTP(S) server on 127.0.0.1 and a free port, running on its
-// own thread for the life of the object.
+// own thread for the life of the object. Text answers go out plain or gzip.
 
 #include <httplib.h>
 

@@ -16,12 +16,22 @@ bool takeFront(std::deque<bool>& queue) {
 class ScriptedProgressWindow : public ProgressWindow {
 public:
     explicit ScriptedProgressWindow(ScriptedUi& owner) : owner_(owner) {}
-    bool takeCancelRequest() override { return takeFront(owner_.cancelRequests); }
+    bool takeCancelRequest() override {
+        if (!pressedDuringTransfer_) return takeFront(owner_.cancelRequests);
+        pressedDuringTransfer_ = false;
+        return true;
+    }
+    bool cancelPending() override {
+        if (!pressedDuringTransfer_ && owner_.cancelDuringTransfer)
+            pressedDuringTransfer_ = owner_.cancelDuringTransfer();
+        return pressedDuringTransfer_;
+    }
     void setProgress(const std::string& counter, int /*value*/) override { owner_.progressSteps.push_back(counter); }
     void close() override { owner_.shown.push_back({"progress-closed", {}, {}}); }
 
 private:
     ScriptedUi& owner_;
+    bool pressedDuringTransfer_ = false;
 };
 
 class ScriptedMainWindow : public SearchMainWindow {

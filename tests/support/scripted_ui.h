@@ -50,6 +50,9 @@ public:
     std::deque<std::string> chosenFiles;
     // Cancel requests handed out by progress windows at each poll, in order.
     std::deque<bool> cancelRequests;
+    // Asked whenever a transfer that runs while a progress window is open looks
+    // for a cancel: true presses "Cancel" then (the next poll takes it).
+    std::function<bool()> cancelDuringTransfer;
     // Actions in the main window, in order; an empty queue uses the close box.
     std::deque<ScriptedMainWindowStep> mainWindowSteps;
     // The screen of the main window last opened, kept after it closed.
