@@ -35,8 +35,9 @@ TEST_F(InventToolWindowTest, LayoutAsTheUserKnowsIt) {
     InventToolDialog window(sampleRows());
     EXPECT_EQ(window.windowTitle(), "videzazI1.5.1");
     EXPECT_EQ(window.size(), QSize(960, 550));
-    const auto menus = child<QMenuBar>(window, "menuBar").findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(menus.size(), 2);
+    std::vector<QMenu*> menus;
+    for (QAction* action : child<QMenuBar>(window, "menuBar").actions()) menus.push_back(action->menu());
+    ASSERT_EQ(menus.size(), 2u);
     EXPECT_EQ(menus[0]->title(), "&ファイル");
     EXPECT_EQ(entriesOf(*menus[0]), (QStringList{"読込", "---", "ツール切替", "---", "終了"}));
     EXPECT_EQ(menus[1]->title(), "&表示");

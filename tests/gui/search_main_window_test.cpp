@@ -93,7 +93,7 @@ TEST_F(SearchMainWindowTest, LayoutAsTheUserKnowsIt) {
     EXPECT_EQ(menuBar.actions()[0]->text(), "&操作");
     QStringList items;
     for (QAction* action : menuBar.actions()[0]->menu()->actions()) items << action->text();
-    EXPECT_EQ(items, QStringList{"終了"});
+    EXPECT_EQ(items, (QStringList{"切替", "", "終了"}));
 
     struct Input {
         const char* name;
@@ -173,7 +173,7 @@ TEST_F(SearchMainWindowTest, LayoutAsTheUserKnowsIt) {
     for (auto* button : child<QGroupBox>(window, "operationFrame").findChildren<QPushButton*>()) {
         buttons << button->text();
     }
-    EXPECT_EQ(buttons, (QStringList{"追加", "削除", "抽出"}));
+    EXPECT_EQ(buttons, (QStringList{"追加", "削除", "切替", "抽出"}));
     auto& add = child<QPushButton>(window, "addButton");
     auto& remove = child<QPushButton>(window, "deleteButton");
     auto& extract = child<QPushButton>(window, "extractButton");
