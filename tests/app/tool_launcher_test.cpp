@@ -4,7 +4,9 @@
 
 #include "core/constants.h"
 #include "core/exec_info.h"
+#include "core/site_addresses.h"
 #include "core/state.h"
+#include "sites/driver_site.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
@@ -14,9 +16,17 @@ namespace {
 
 class ToolLauncher : public ::testing::Test {
 protected:
-    ToolLauncher() { work.makeSettingsFolder(); }
+    // The driver index names the system's own driver, so the driver steps find nothing to download.
+    ToolLauncher() {
+        work.makeSettingsFolder();
+        driverSite.setStable(test::systemDriverVersion());
+        test::writeFileBytes("defFolder/sites.ini", "driver_index = " + driverSite.address() + "\n");
+        loadSiteAddresses();
+    }
+    ~ToolLauncher() override { setSiteAddresses(SiteAddresses{}); }
     test::TempWorkDir work;
     test::ScopedScriptedUi scripted;
+    test::DriverSite driverSite;
 };
 
 TEST_F(ToolLauncher, LoadsOptionsAndTablesBeforeTheTool) {
