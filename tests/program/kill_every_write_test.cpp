@@ -88,13 +88,14 @@ bool runFinishedIn(const fs::path& folder) {
 }
 
 // Folders with the same fingerprint hold the same files with the same bytes,
-// leaving out the pictures of the matching: they are written anew before each
-// use.
+// leaving out what the program never reads back: the pictures of the
+// matching, written anew before each use, and the temporary file of a save
+// cut short, which the next save of that file starts afresh.
 std::size_t fingerprintOf(const fs::path& folder) {
     std::string all;
     for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
         if (entry->path().filename() == "picFolder") entry.disable_recursion_pending();
-        if (entry->is_symlink() || !entry->is_regular_file()) continue;
+        if (entry->is_symlink() || !entry->is_regular_file() || entry->path().extension() == ".saving") continue;
         all += fs::relative(entry->path(), folder).string() + '\0' + test::readFileBytes(entry->path()) + '\0';
     }
     return std::hash<std::string>{}(all);
@@ -175,14 +176,15 @@ TEST_F(KillAtEveryWrite, EveryResumedRunEndsWithTheFilesOfAnUninterruptedOne) {
     after = settingsIn(whole);
     const long killPoints = std::stol(test::readFileBytes(work.path() / "count"));
 
-    // What a kill leaves, at every point; one resume for each distinct state.
+    // What a kill leaves, at every point; one resume for each distinct state,
+    // the last point of each (the one with the most left behind).
     std::map<std::size_t, long> distinct;
     for (long point = 1; point <= killPoints; ++point) {
         const fs::path left = snapshots / std::to_string(point);
         ASSERT_TRUE(fs::exists(left)) << "kill point " << point;
         EXPECT_EQ(unsoundSettingsIn(left, before, after), "")
             << "kill point " << point << ", before " << test::readFileBytes(left.string() + ".call");
-        distinct.try_emplace(fingerprintOf(left), point);
+        distinct.insert_or_assign(fingerprintOf(left), point);
     }
     std::vector<long> resumed;
     for (const auto& [fingerprint, point] : distinct) resumed.push_back(point);
