@@ -19,8 +19,14 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::size_t SEARCH_RESULT_HEADER_ROWS = 1;
 constexpr std::size_t LISTING_HEADER_LINES = 3;
 
-void cutAt(const std::filesystem::path& path, std::size_t end) {
-    if (std::filesystem::file_size(path) > end) std::filesystem::resize_file(path, end);
+// A file without its whole header was created by a batch cut short: it goes,
+// and the batch written again creates it with its header.
+void cutAt(const std::filesystem::path& path, std::size_t end, bool headerWhole) {
+    if (!headerWhole) {
+        std::filesystem::remove(path);
+    } else if (std::filesystem::file_size(path) > end) {
+        std::filesystem::resize_file(path, end);
+    }
 }
 
 // The search result file: quoted fields may hold line breaks, so its rows
@@ -33,7 +39,7 @@ void cutSearchResult(long long rows) {
     std::vector<CsvRecord> records = readCsvRecords(std::string_view(bytes).substr(start));
     if (!records.empty() && !records.back().terminated) records.pop_back();
     const std::size_t keep = std::min(SEARCH_RESULT_HEADER_ROWS + static_cast<std::size_t>(rows), records.size());
-    if (keep > 0) cutAt(path, start + records[keep - 1].end);
+    cutAt(path, keep > 0 ? start + records[keep - 1].end : 0, keep >= SEARCH_RESULT_HEADER_ROWS);
 }
 
 // The tab-separated listing files: one row a line. A file with fewer rows
@@ -42,12 +48,13 @@ void cutLines(const std::filesystem::path& path, long long rows) {
     if (!std::filesystem::exists(path)) return;
     const std::string bytes = readWholeFile(path);
     std::size_t end = 0;
-    for (std::size_t keep = LISTING_HEADER_LINES + static_cast<std::size_t>(rows); keep > 0; --keep) {
+    std::size_t kept = 0;
+    for (; kept < LISTING_HEADER_LINES + static_cast<std::size_t>(rows); ++kept) {
         const std::size_t newline = bytes.find('\n', end);
         if (newline == std::string::npos) break;
         end = newline + 1;
     }
-    if (end > 0) cutAt(path, end);
+    cutAt(path, end, kept >= LISTING_HEADER_LINES);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ struct OutputRows {
 OutputRows countedOutputRows(std::size_t position);
 
 // Cuts the run's three output files back to `rows` data rows after their
-// headers. A file that is missing or holds fewer rows is left as it is.
-// Throws on a file-system failure.
+// headers; a file that holds fewer rows loses only a row cut short, one
+// without its whole header goes. Throws on a file-system failure.
 void cutOutputBack(const OutputRows& rows);
 
 }  // namespace torineo

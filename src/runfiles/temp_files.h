@@ -33,11 +33,13 @@ struct ReadTempInfoResult {
 
 // Rebuilds stcSearchResult (and the seller cache) for resuming the term at
 // `startRowPos`, from as many rows of each file as its execution record counts
-// as saved; rows past those (a save cut short) are cut off the files.
-// Candidates read back take their auction IDs into the auction-ID table again.
-// When the auction file holds fewer items than the record counts, the term
-// cannot go on: it is set back to its first page instead (termRestarted), the
-// files are removed and the IDs of the candidates they held are released.
+// as saved; rows past those (a save cut short) are cut off the files, and so
+// are rows of the search result, new-listing and price-rule files past the
+// record's counts. Candidates not yet written take their auction IDs into the
+// auction-ID table again. When an intermediate file holds fewer items than
+// the record counts, the term cannot go on: it is set back to its first page
+// instead (termRestarted), its files are removed and its search result rows
+// cut off; its listings stay, with their IDs in the table.
 ReadTempInfoResult readTempInfo(std::size_t startRowPos);
 
 // Removes tempFolder and empties the item list; with `execDelete` or

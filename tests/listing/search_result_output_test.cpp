@@ -10,6 +10,7 @@
 #include "core/constants.h"
 #include "core/popups.h"
 #include "core/state.h"
+#include "runfiles/temp_files.h"
 #include "settings/table_files.h"
 #include "support/immutable_file.h"
 #include "support/logged_messages.h"
@@ -169,11 +170,12 @@ protected:
     }
 
     // What the matching loop does for rows `from` to `to` - 1 of a term: the
-    // output, then the marketplace intermediate file moving the resume point.
+    // output, then the marketplace intermediate file moving the resume point
+    // and saving the record.
     void finishRows(std::size_t term, std::size_t from, std::size_t to) {
         for (std::size_t row = from; row < to; ++row) {
             ASSERT_FALSE(outputSearchResult(term, row).failed) << "row " << row;
-            stcExecInfo[term].exitAmazonRow = stcExecInfo[term].exitResultRow;
+            ASSERT_FALSE(writeTempAmazonInfo(term, row).failed) << "row " << row;
         }
     }
 
@@ -226,7 +228,7 @@ TEST_F(SearchResultOutput, RichItemsGiveTheExpectedFilesAndReleaseDroppedIds) {
     EXPECT_EQ(record.priceOutputEnt, 4);
     EXPECT_EQ(record.subTotalPrice, 4);
     EXPECT_TRUE(readFileBytes(std::filesystem::u8path("resultsFolder/実行結果.csv"))
-                    .ends_with("term0,1,3,2024/05/06 07:08:09,,3,7,7,0,7,7,4,4,4,4\r\n"));
+                    .ends_with("term0,1,3,2024/05/06 07:08:09,,3,7,7,7,7,7,4,4,4,4\r\n"));
     EXPECT_TRUE(test::loggedMessages().empty());
 }
 
@@ -335,9 +337,9 @@ TEST_F(SearchResultOutput, AListedItemWithoutAuctionIdFailsWithRowsBeforeItKept)
     // The counters stay, so a resumed run writes the batch again.
     EXPECT_EQ(stcExecInfo[0].exitResultRow, 0);
     EXPECT_EQ(stcExecInfo[0].advertOutputEnt, 0);
-    // The ID released before the failure reaches the file; the successful
-    // save does not hide the failure.
-    EXPECT_EQ(readFileBytes(auctionIdFile()).find("k300000003"), std::string::npos);
+    // Nothing of the failed batch counts: the table file is not touched
+    // either; the batch written again releases the ID.
+    EXPECT_FALSE(std::filesystem::exists(auctionIdFile()));
 }
 
 TEST_F(SearchResultOutput, OperatingSystemFailureIsLoggedWithCode92) {
@@ -351,11 +353,11 @@ TEST_F(SearchResultOutput, OperatingSystemFailureIsLoggedWithCode92) {
     EXPECT_FALSE(std::filesystem::exists(auctionIdFile()));
 }
 
-TEST_F(SearchResultOutput, FailedSaveOfTheExecutionRecordsFailsTheBatch) {
+TEST_F(SearchResultOutput, FailedSaveOfTheAuctionIdTableFailsTheBatch) {
     const Scenario rich = loadScenario("rich");
     startRun(rich, "2024/05/06 07:08:09");
     stcSearchResult = itemsOf(rich, 0);
-    std::filesystem::create_directories(std::filesystem::u8path("resultsFolder/実行結果.csv"));
+    std::filesystem::create_directories(std::filesystem::u8path("defFolder/オークションID.txt"));
     EXPECT_TRUE(outputSearchResult(0, stcSearchResult.size() - 1).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
 }

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "core/state.h"
+#include "runfiles/csv_records.h"
 #include "settings/common_option.h"
 #include "settings/def_file.h"
 #include "sites/sample_run.h"
@@ -52,6 +53,11 @@ std::map<std::string, std::string> settingsIn(const fs::path& folder) {
     return files;
 }
 
+bool isOneOf(const std::string& bytes, const std::string& name, const std::map<std::string, std::string>& files) {
+    const auto found = files.find(name);
+    return found != files.end() && found->second == bytes;
+}
+
 // The auction-ID table holds whole lines, and never loses the ID an earlier
 // run took; every other settings file is the old one or the new one.
 std::string unsoundSettingsIn(const fs::path& folder, const std::map<std::string, std::string>& before,
@@ -62,20 +68,35 @@ std::string unsoundSettingsIn(const fs::path& folder, const std::map<std::string
             if (!bytes.ends_with("\r\n") ||
                 (!bytes.starts_with("k2\r\n") && bytes.find("\r\nk2\r\n") == std::string::npos))
                 unsound += " " + name;
-        } else if (!before.contains(name) || !after.contains(name) ||
-                   (bytes != before.at(name) && bytes != after.at(name))) {
+        } else if (!isOneOf(bytes, name, before) && !isOneOf(bytes, name, after)) {
             unsound += " " + name;
         }
     }
     return unsound;
 }
 
-// Folders with the same fingerprint hold the same files with the same bytes.
+// Every term of the run recorded in `folder` has its end time: the kill came
+// after the run, so there is nothing to resume (the next start of the search
+// tool begins a new search result file, as after any finished run).
+bool runFinishedIn(const fs::path& folder) {
+    const fs::path records = folder / fs::u8path("resultsFolder/実行結果.csv");
+    if (!fs::exists(records)) return false;
+    const std::vector<CsvRecord> rows = readCsvRecords(test::readFileBytes(records));
+    return rows.size() > 1 && std::all_of(rows.begin() + 1, rows.end(), [](const CsvRecord& row) {
+               return row.fields.size() > 4 && !row.fields[4].empty();
+           });
+}
+
+// Folders with the same fingerprint hold the same files with the same bytes,
+// leaving out what the program never reads back: the pictures of the
+// matching, written anew before each use, and the temporary file of a save
+// cut short, which the next save of that file starts afresh.
 std::size_t fingerprintOf(const fs::path& folder) {
     std::string all;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_symlink() || !entry.is_regular_file()) continue;
-        all += fs::relative(entry.path(), folder).string() + '\0' + test::readFileBytes(entry.path()) + '\0';
+    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
+        if (entry->path().filename() == "picFolder") entry.disable_recursion_pending();
+        if (entry->is_symlink() || !entry->is_regular_file() || entry->path().extension() == ".saving") continue;
+        all += fs::relative(entry->path(), folder).string() + '\0' + test::readFileBytes(entry->path()) + '\0';
     }
     return std::hash<std::string>{}(all);
 }
@@ -121,6 +142,10 @@ protected:
 
     // Resumes the run left in `folder` and checks what it ends with.
     void resume(const fs::path& folder, const std::string& what) const {
+        if (runFinishedIn(folder)) {
+            EXPECT_EQ(test::runOutputIn(folder), expected) << what;
+            return;
+        }
         ASSERT_EQ(start(folder, {}), test::ProgramEnd::Finished)
             << what << "\n"
             << test::readFileBytes(logOf(folder.filename().string()));
@@ -151,14 +176,15 @@ TEST_F(KillAtEveryWrite, EveryResumedRunEndsWithTheFilesOfAnUninterruptedOne) {
     after = settingsIn(whole);
     const long killPoints = std::stol(test::readFileBytes(work.path() / "count"));
 
-    // What a kill leaves, at every point; one resume for each distinct state.
+    // What a kill leaves, at every point; one resume for each distinct state,
+    // the last point of each (the one with the most left behind).
     std::map<std::size_t, long> distinct;
     for (long point = 1; point <= killPoints; ++point) {
         const fs::path left = snapshots / std::to_string(point);
         ASSERT_TRUE(fs::exists(left)) << "kill point " << point;
         EXPECT_EQ(unsoundSettingsIn(left, before, after), "")
             << "kill point " << point << ", before " << test::readFileBytes(left.string() + ".call");
-        distinct.try_emplace(fingerprintOf(left), point);
+        distinct.insert_or_assign(fingerprintOf(left), point);
     }
     std::vector<long> resumed;
     for (const auto& [fingerprint, point] : distinct) resumed.push_back(point);

@@ -73,6 +73,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowsPastTheCounts,
                                            OnDisk{"QuotedLineBreakCutShort", "\"x\r\n", "ANY"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A batch killed right after creating its files leaves them empty, or with
+// part of their headers: they go, and the batch written again creates them.
+TEST_F(OutputCutback, FilesWithoutTheirWholeHeaderGo) {
+    writeFileBytes(RESULT_FILE, "");
+    writeFileBytes(LISTING_FILE, "t1\r\nt2");
+    writeFileBytes(PRICE_FILE, LISTING_HEAD);
+    stcExecInfo = twoTerms(0, 0);
+    cutOutputBack(countedOutputRows(0));
+    EXPECT_FALSE(fs::exists(RESULT_FILE));
+    EXPECT_FALSE(fs::exists(LISTING_FILE));
+    EXPECT_EQ(readFileBytes(PRICE_FILE), LISTING_HEAD);
+}
+
 TEST_F(OutputCutback, FilesWithFewerRowsLoseOnlyARowCutShort) {
     writeFileBytes(RESULT_FILE, RESULT_HEAD + ",a\r\n,b");
     writeFileBytes(LISTING_FILE, LISTING_HEAD + "ANY_a");

@@ -52,6 +52,17 @@ TEST_F(AuctionIdRelease, InitAuctionIdLeavesTheFileAloneWithoutDroppedIds) {
     EXPECT_FALSE(std::filesystem::exists(auctionIdFile()));
 }
 
+// Candidates past the written rows keep their IDs in memory only, so that a
+// run killed before their batch leaves no ID nobody can account for.
+TEST_F(AuctionIdRelease, SavedTableLeavesOutTheIdsOfCandidatesNotWrittenYet) {
+    stcAuctionIdTable.add("e5");
+    stcSearchResult = {itemWith(std::nullopt, "b2"), itemWith(7, "d4"),          itemWith(std::nullopt, "c3"),
+                       itemWith(19, "a1"),           itemWith(22, std::nullopt), itemWith(std::nullopt, "e5")};
+    ASSERT_FALSE(writeRunAuctionIdTable(2).failed);
+    EXPECT_EQ(test::readFileBytes(auctionIdFile()), "a1\r\nb2\r\nd4\r\n");
+    EXPECT_EQ(stcAuctionIdTable.entries().size(), 5u);  // the table in memory keeps them all
+}
+
 TEST_F(AuctionIdRelease, FailedSaveIsAFailure) {
     std::filesystem::remove("defFolder");
     stcSearchResult = {itemWith(7, "a1")};
