@@ -30,6 +30,10 @@
 
 namespace torineo::test {
 
+namespace auction_pages {
+struct SiteLinks;
+}
+
 enum class PageEncoding { Utf8, ShiftJis };
 
 // Parts of a seller's pages that a test can leave out.
@@ -104,6 +108,10 @@ public:
     // Points the auction and item-page addresses of the program at this site.
     void pointSiteAddressesHere() const;
 
+    // Links in the pages lead to these addresses in place of the site's own
+    // (a proxy in front of the site).
+    void linkThrough(const std::string& site, const std::string& itemHost);
+
     std::string siteUrl() const;      // scheme, host and port of the site host
     std::string itemHostUrl() const;  // the same for the item-page host
     std::string itemUrl(const std::string& auctionId) const;
@@ -133,12 +141,15 @@ private:
     Answer ratingPage(const httplib::Request& request) const;
     void send(const httplib::Request& request, httplib::Response& response, bool onItemHost);
 
+    auction_pages::SiteLinks links() const;
     mutable std::mutex mutex_;
     std::map<std::string, AuctionSeller> sellers_;
     std::vector<AuctionItem> items_;
     std::map<std::string, File> files_;
     std::optional<int> answersBeforeLimit_;
     std::vector<std::string> requests_;
+    std::string linkedSite_;
+    std::string linkedItemHost_;
     std::function<void(const std::string&)> observer_;
     LocalServer site_;
     LocalServer itemHost_;
