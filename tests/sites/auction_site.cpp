@@ -99,6 +99,16 @@ void AuctionSite::pointSiteAddressesHere() const {
 }
 
 std::string AuctionSite::siteUrl() const { return site_.baseUrl(); }
+
+void AuctionSite::linkThrough(const std::string& site, const std::string& itemHost) {
+    const std::lock_guard lock(mutex_);
+    linkedSite_ = site;
+    linkedItemHost_ = itemHost;
+}
+
+auction_pages::SiteLinks AuctionSite::links() const {
+    return {linkedSite_.empty() ? siteUrl() : linkedSite_, linkedItemHost_.empty() ? itemHostUrl() : linkedItemHost_};
+}
 std::string AuctionSite::itemHostUrl() const { return itemHost_.baseUrl(); }
 std::string AuctionSite::itemUrl(const std::string& auctionId) const {
     return itemHostUrl() + std::string(ITEM_PATH) + auctionId;
@@ -178,8 +188,7 @@ AuctionSite::Answer AuctionSite::sellerList(const std::string& sellerId, const h
         if (!item.ended && item.sellerId == sellerId) listed.push_back(&item);
     }
     const auction_pages::ResultList results = pageOf(listed, request, sellerId);
-    return {200,
-            auction_pages::resultsPage(results, &seller->second, seller->second.encoding, {siteUrl(), itemHostUrl()}),
+    return {200, auction_pages::resultsPage(results, &seller->second, seller->second.encoding, links()),
             seller->second.encoding};
 }
 
@@ -194,8 +203,7 @@ AuctionSite::Answer AuctionSite::keywordSearch(const httplib::Request& request) 
         if (!item.ended && matches) listed.push_back(&item);
     }
     const auction_pages::ResultList results = pageOf(listed, request, request.get_param_value("p"));
-    return {200, auction_pages::resultsPage(results, nullptr, PageEncoding::Utf8, {siteUrl(), itemHostUrl()}),
-            PageEncoding::Utf8};
+    return {200, auction_pages::resultsPage(results, nullptr, PageEncoding::Utf8, links()), PageEncoding::Utf8};
 }
 
 AuctionSite::Answer AuctionSite::itemPage(const std::string& auctionId) const {
@@ -211,9 +219,7 @@ AuctionSite::Answer AuctionSite::itemPage(const std::string& auctionId) const {
     if (item == items_.end()) return {404, auction_pages::noticePage(NO_SUCH_ITEM), PageEncoding::Utf8};
     const auto seller = sellers_.find(item->sellerId);
     const AuctionSeller unknownSeller{.id = item->sellerId};
-    return {200,
-            auction_pages::itemPage(*item, seller == sellers_.end() ? unknownSeller : seller->second,
-                                    {siteUrl(), itemHostUrl()}),
+    return {200, auction_pages::itemPage(*item, seller == sellers_.end() ? unknownSeller : seller->second, links()),
             item->encoding};
 }
 

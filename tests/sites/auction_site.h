@@ -30,6 +30,10 @@
 
 namespace torineo::test {
 
+namespace auction_pages {
+struct SiteLinks;
+}
+
 enum class PageEncoding { Utf8, ShiftJis };
 
 // Parts of a seller's pages that a test can leave out.
@@ -109,6 +113,10 @@ public:
     // Points the auction and item-page addresses of the program at this site.
     void pointSiteAddressesHere() const;
 
+    // Links in the pages lead to these addresses in place of the site's own
+    // (a proxy in front of the site).
+    void linkThrough(const std::string& site, const std::string& itemHost);
+
     std::string siteUrl() const;      // scheme, host and port of the site host
     std::string itemHostUrl() const;  // the same for the item-page host
     std::string itemUrl(const std::string& auctionId) const;
@@ -138,6 +146,7 @@ private:
     Answer ratingPage(const httplib::Request& request) const;
     void send(const httplib::Request& request, httplib::Response& response, bool onItemHost);
 
+    auction_pages::SiteLinks links() const;
     mutable std::mutex mutex_;
     std::map<std::string, AuctionSeller> sellers_;
     std::vector<AuctionItem> items_;
@@ -145,6 +154,8 @@ private:
     std::map<std::string, std::string> itemNotices_;
     std::optional<int> answersBeforeLimit_;
     std::vector<std::string> requests_;
+    std::string linkedSite_;
+    std::string linkedItemHost_;
     std::function<void(const std::string&)> observer_;
     LocalServer site_;
     LocalServer itemHost_;
