@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "gui/editor_window.h"
 #include "gui/progress_window.h"
 #include "gui/search_main_window.h"
 #include "gui/start_window.h"
 #include "gui/theme.h"
+#include "gui/viewer_window.h"
 
 namespace torineo {
 
@@ -89,6 +91,15 @@ StartWindowResult QtUi::runStartWindow(const std::string& title, const std::vect
 
 std::unique_ptr<SearchMainWindow> QtUi::openSearchMainWindow(const SearchMainWindowState& state) {
     return std::make_unique<QtSearchMainWindow>(state);
+}
+
+std::unique_ptr<EditorWindow> QtUi::openEditorWindow(const EditorLayout& layout) {
+    return std::make_unique<QtEditorWindow>(layout);
+}
+
+std::unique_ptr<ViewerWindow> QtUi::openViewerWindow(const ViewerLayout& layout,
+                                                     std::vector<std::vector<std::string>> rows) {
+    return std::make_unique<QtViewerWindow>(layout, std::move(rows));
 }
 
 }  // namespace torineo

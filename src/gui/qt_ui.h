@@ -18,6 +18,9 @@ public:
     void processEvents() override;
     StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) override;
     std::unique_ptr<SearchMainWindow> openSearchMainWindow(const SearchMainWindowState& state) override;
+    std::unique_ptr<EditorWindow> openEditorWindow(const EditorLayout& layout) override;
+    std::unique_ptr<ViewerWindow> openViewerWindow(const ViewerLayout& layout,
+                                                   std::vector<std::vector<std::string>> rows) override;
 };
 
 }  // namespace torineo

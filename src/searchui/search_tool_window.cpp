@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "core/trim.h"
 #include "core/ui.h"
+#include "searchui/menu_entries.h"
 #include "searchui/search_conditions.h"
 #include "searchui/search_terms.h"
 #include "settings/common_option.h"
@@ -74,6 +75,11 @@ Outcome actOn(SearchMainWindow& window, const SearchMainWindowEvent& event) {
         case SearchMainCommand::Extract:
             return extract();
         case SearchMainCommand::Closed:
+            break;
+        default:
+            if (isMenuEntry(event.command)) {
+                return runMenuEntry(event.command).failed ? Outcome::LeaveWithFailure : Outcome::Continue;
+            }
             break;
     }
     return Outcome::Leave;

@@ -26,8 +26,31 @@ struct ScriptedMainWindowStep {
     SearchMainCommand command = SearchMainCommand::Closed;
 };
 
+// What the scripted editor last opened shows.
+struct ScriptedEditorScreen {
+    EditorLayout layout;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> fieldTexts;
+    std::vector<std::string> fieldLabels;
+    std::vector<std::size_t> selectedRows;
+    bool open = false;
+};
+
+// One user action in an editor: type or select, then press a button.
+struct ScriptedEditorStep {
+    std::function<void(ScriptedEditorScreen&)> edit;  // may be empty
+    EditorCommand command = EditorCommand::Closed;
+};
+
+// What the scripted viewer last opened shows.
+struct ScriptedViewerScreen {
+    ViewerLayout layout;
+    std::vector<std::vector<std::string>> rows;
+    bool open = false;
+};
+
 struct Shown {
-    // "message", "yesno", "okcancel", "quick", "progress", "openfile", "start", "mainwindow"
+    // "message", "yesno", "okcancel", "quick", "progress", "openfile", "start", "mainwindow", "editor", "viewer"
     std::string kind;
     std::string title;
     std::string text;
@@ -47,6 +70,12 @@ public:
     std::deque<ScriptedMainWindowStep> mainWindowSteps;
     // The screen of the main window last opened, kept after it closed.
     ScriptedMainWindowScreen mainWindow;
+    // Actions in editors, in order; an empty queue uses the close box.
+    std::deque<ScriptedEditorStep> editorSteps;
+    ScriptedEditorScreen editor;
+    // Buttons pressed in viewers, in order; an empty queue uses the close box.
+    std::deque<ViewerCommand> viewerCommands;
+    ScriptedViewerScreen viewer;
     // When set, opening a progress window, the start window or the main window throws.
     bool failWindows = false;
     // Called on every showMessage, e.g. to release a file a popup asks about.
@@ -68,6 +97,9 @@ public:
     int eventPumps = 0;
     StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) override;
     std::unique_ptr<SearchMainWindow> openSearchMainWindow(const SearchMainWindowState& state) override;
+    std::unique_ptr<EditorWindow> openEditorWindow(const EditorLayout& layout) override;
+    std::unique_ptr<ViewerWindow> openViewerWindow(const ViewerLayout& layout,
+                                                   std::vector<std::vector<std::string>> rows) override;
 
     // The shown entries of one kind.
     std::vector<Shown> shownOf(const std::string& kind) const;
