@@ -51,7 +51,8 @@ bool popupYesNo(const std::string& outputMessage, const std::string& outputTitle
 
 bool popupDeleteFile(const std::string& delFileName) {
     const std::filesystem::path path = toPath(delFileName);
-    if (!std::filesystem::exists(path)) return false;
+    // Only a file is offered for deletion, never a folder of the same name.
+    if (!std::filesystem::is_regular_file(path)) return false;
     if (!ui().askOkCancel(std::string(DELETE_TITLE), std::string(DELETE_QUESTION))) return false;
     std::filesystem::remove(path);
     return true;

@@ -46,6 +46,23 @@ enum class SearchMainCommand {
     Delete,      // "削除"
     Extract,     // "抽出"
     ChangeTool,  // "切替" (menu "操作" or button)
+    // The entries of the menu "編集", in menu order.
+    EditBlackList1,
+    EditBlackList2,
+    EditDesKeyword,
+    EditAuctionId,
+    EditPriceItems,
+    EditPriceTable,
+    EditDefStopper,
+    EditComments,
+    EditAmazonInfo,
+    EditSearchCondition,
+    // The entries of the menu "表示", in menu order.
+    ViewListingFile,
+    ViewPriceFile,
+    ViewSearchResult,
+    ViewExecResult,
+    ViewErrorLog,
 };
 
 struct SearchMainWindowEvent {

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/editor_window.h"
 #include "core/invent_tool_window.h"
 #include "core/search_main_window.h"
+#include "core/viewer_window.h"
 
 namespace torineo {
 
@@ -75,6 +77,15 @@ public:
     // fields. Throws when the window cannot be built.
     virtual std::unique_ptr<InventResultViewer> openInventResultViewer(
         const std::vector<std::vector<std::string>>& rows) = 0;
+
+    // Opens a settings editor laid out as `layout`, its grid empty. Throws
+    // when the window cannot be built.
+    virtual std::unique_ptr<EditorWindow> openEditorWindow(const EditorLayout& layout) = 0;
+
+    // Opens a file viewer showing `rows` under the layout's headings; a row
+    // may be shorter than the headings. Throws when the window cannot be built.
+    virtual std::unique_ptr<ViewerWindow> openViewerWindow(const ViewerLayout& layout,
+                                                           std::vector<std::vector<std::string>> rows) = 0;
 };
 
 // The process's Ui. Throws when none was installed.

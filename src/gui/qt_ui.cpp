@@ -5,12 +5,14 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "gui/editor_window.h"
 #include "gui/invent_result_viewer_window.h"
 #include "gui/invent_tool_window.h"
 #include "gui/progress_window.h"
 #include "gui/search_main_window.h"
 #include "gui/start_window.h"
 #include "gui/theme.h"
+#include "gui/viewer_window.h"
 
 namespace torineo {
 
@@ -88,6 +90,15 @@ std::unique_ptr<InventToolWindow> QtUi::openInventToolWindow(const std::vector<I
 
 std::unique_ptr<InventResultViewer> QtUi::openInventResultViewer(const std::vector<std::vector<std::string>>& rows) {
     return std::make_unique<QtInventResultViewer>(rows);
+}
+
+std::unique_ptr<EditorWindow> QtUi::openEditorWindow(const EditorLayout& layout) {
+    return std::make_unique<QtEditorWindow>(layout);
+}
+
+std::unique_ptr<ViewerWindow> QtUi::openViewerWindow(const ViewerLayout& layout,
+                                                     std::vector<std::vector<std::string>> rows) {
+    return std::make_unique<QtViewerWindow>(layout, std::move(rows));
 }
 
 }  // namespace torineo

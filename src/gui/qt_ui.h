@@ -24,6 +24,9 @@ public:
     std::unique_ptr<InventToolWindow> openInventToolWindow(const std::vector<InventListingRow>& rows) override;
     std::unique_ptr<InventResultViewer> openInventResultViewer(
         const std::vector<std::vector<std::string>>& rows) override;
+    std::unique_ptr<EditorWindow> openEditorWindow(const EditorLayout& layout) override;
+    std::unique_ptr<ViewerWindow> openViewerWindow(const ViewerLayout& layout,
+                                                   std::vector<std::vector<std::string>> rows) override;
 
 private:
     // The one on screen, if any; it deletes itself when it vanishes.

@@ -118,6 +118,7 @@ SearchToolWindow::SearchToolWindow(const SearchMainWindowState& state, QWidget* 
     QAction* quit = operationMenu->addAction(QStringLiteral("終了"));
     quit->setObjectName("quitAction");
     connect(quit, &QAction::triggered, this, [this] { give(SearchMainCommand::Quit); });
+    addMenuEntries(*menuBar);
 
     auto* heading = new QLabel(QStringLiteral("検索ツール"), this);
     heading->setObjectName("heading");
@@ -134,6 +135,49 @@ SearchToolWindow::SearchToolWindow(const SearchMainWindowState& state, QWidget* 
 
     showTerms(state.terms);
     show();
+}
+
+void SearchToolWindow::addMenuEntries(QMenuBar& menuBar) {
+    using C = SearchMainCommand;
+    struct Entry {
+        const char* text;  // nullptr: a separator line
+        C command;
+        const char* name;
+    };
+    const auto fill = [this](QMenu& menu, std::initializer_list<Entry> entries) {
+        for (const Entry& entry : entries) {
+            if (entry.text == nullptr) {
+                menu.addSeparator();
+                continue;
+            }
+            QAction* action = menu.addAction(QString::fromUtf8(entry.text));
+            action->setObjectName(entry.name);
+            connect(action, &QAction::triggered, this, [this, command = entry.command] { give(command); });
+        }
+    };
+    QMenu* editMenu = menuBar.addMenu(QStringLiteral("&編集"));
+    editMenu->setObjectName("editMenu");
+    fill(*editMenu, {{"ブラックリスト1", C::EditBlackList1, "editBlackList1Action"},
+                     {"ブラックリスト2", C::EditBlackList2, "editBlackList2Action"},
+                     {"除外キーワード", C::EditDesKeyword, "editDesKeywordAction"},
+                     {"オークションID", C::EditAuctionId, "editAuctionIdAction"},
+                     {nullptr, C::Closed, nullptr},
+                     {"価格設定項目", C::EditPriceItems, "editPriceItemsAction"},
+                     {"販売価格設定テーブル", C::EditPriceTable, "editPriceTableAction"},
+                     {"赤字ストッパー", C::EditDefStopper, "editDefStopperAction"},
+                     {"コメント", C::EditComments, "editCommentsAction"},
+                     {nullptr, C::Closed, nullptr},
+                     {"Amazon情報", C::EditAmazonInfo, "editAmazonInfoAction"},
+                     {"検索条件", C::EditSearchCondition, "editSearchConditionAction"}});
+    QMenu* viewMenu = menuBar.addMenu(QStringLiteral("&表示"));
+    viewMenu->setObjectName("viewMenu");
+    fill(*viewMenu, {{"出稿ファイル", C::ViewListingFile, "viewListingFileAction"},
+                     {"価格改定ファイル", C::ViewPriceFile, "viewPriceFileAction"},
+                     {nullptr, C::Closed, nullptr},
+                     {"検索結果ファイル", C::ViewSearchResult, "viewSearchResultAction"},
+                     {"実行結果ファイル", C::ViewExecResult, "viewExecResultAction"},
+                     {nullptr, C::Closed, nullptr},
+                     {"エラーログファイル", C::ViewErrorLog, "viewErrorLogAction"}});
 }
 
 QLineEdit* SearchToolWindow::addInputRow(QGridLayout& grid, const QString& captionText, const QString& unit,

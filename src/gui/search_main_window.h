@@ -17,6 +17,7 @@ class QComboBox;
 class QEventLoop;
 class QGridLayout;
 class QLineEdit;
+class QMenuBar;
 class QPlainTextEdit;
 class QTableWidget;
 
@@ -47,6 +48,8 @@ private:
     void give(SearchMainCommand command);
     SearchMainWindowEvent snapshot(SearchMainCommand command) const;
 
+    // The menus "編集" and "表示".
+    void addMenuEntries(QMenuBar& menuBar);
     QWidget* buildConditionArea(const SearchMainWindowState& state);
     QWidget* buildTermArea();
     QLineEdit* addInputRow(QGridLayout& grid, const QString& caption, const QString& unit, const QString& name,

@@ -1,6 +1,7 @@
 #include "inventory/invent_tool.h"
 
 #include <memory>
+#include <tuple>
 
 #include "auction/search_address.h"
 #include "core/constants.h"
@@ -9,6 +10,7 @@
 #include "core/state.h"
 #include "core/ui.h"
 #include "inventory/invent_result_viewer.h"
+#include "searchui/result_viewers.h"
 
 namespace torineo {
 
@@ -45,9 +47,12 @@ InventToolFramResult runEvents(InventToolWindow& window, InventRun& run, std::st
             case InventToolCommand::ShowResultFile:
                 resultInventFram();
                 break;
+            // The viewers shared with the search tool; the window goes on whatever they give.
             case InventToolCommand::ShowAdvertFile:
+                std::ignore = advertAmazonFileFram("Old");
+                break;
             case InventToolCommand::ShowErrorLog:
-                // The listing-file and error-log viewers are shared with the search tool.
+                std::ignore = errorLogFram();
                 break;
             case InventToolCommand::Run:
                 if (createBaseYahooUrl().failed) return {false, true, false};

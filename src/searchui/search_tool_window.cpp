@@ -12,6 +12,7 @@
 #include "core/tool_switch.h"
 #include "core/trim.h"
 #include "core/ui.h"
+#include "searchui/menu_entries.h"
 #include "searchui/search_conditions.h"
 #include "searchui/search_terms.h"
 #include "settings/common_option.h"
@@ -86,6 +87,11 @@ Outcome actOn(SearchMainWindow& window, const SearchMainWindowEvent& event, cons
         case SearchMainCommand::ChangeTool:
             return changeTool(window, inventoryTool, switched);
         case SearchMainCommand::Closed:
+            break;
+        default:
+            if (isMenuEntry(event.command)) {
+                return runMenuEntry(event.command).failed ? Outcome::LeaveWithFailure : Outcome::Continue;
+            }
             break;
     }
     return Outcome::Leave;

@@ -8,6 +8,7 @@
 #include "core/value_tests.h"
 #include "settings/common_option.h"
 #include "settings/filter_menus.h"
+#include "settings/value_line.h"
 
 namespace torineo {
 
@@ -134,11 +135,14 @@ public:
     }
 
     // All six comments or none: the list is stored only when it passes whole.
+    // Each must also come back as the same comment from the file, or the next
+    // start would find fewer than six and refuse to start.
     void comments(const std::optional<std::vector<std::string>>& argument, std::vector<std::string>& field) {
         if (!argument) return;
         const bool complete = argument->size() == YAHOO_COMMENT_COUNT &&
-                              std::none_of(argument->begin(), argument->end(),
-                                           [](const std::string& comment) { return checkUndefined(comment); });
+                              std::none_of(argument->begin(), argument->end(), [](const std::string& comment) {
+                                  return checkUndefined(comment) || !readsBackAsValue(comment);
+                              });
         if (!complete) return refuse(WRONG_VALUE_CODE, COMMENT_NAME);
         field = *argument;
     }

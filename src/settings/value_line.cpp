@@ -1,5 +1,7 @@
 #include "settings/value_line.h"
 
+#include "core/trim.h"
+
 namespace torineo {
 
 std::string oneLine(std::string_view value) {
@@ -17,5 +19,10 @@ std::string oneLine(std::string_view value) {
 }
 
 bool isTagLine(std::string_view trimmedLine) { return trimmedLine.starts_with('<') || trimmedLine.ends_with('>'); }
+
+bool readsBackAsValue(std::string_view value) {
+    const std::string line = trimBlanks(oneLine(value));
+    return !line.empty() && !line.starts_with('#') && !isTagLine(line);
+}
 
 }  // namespace torineo

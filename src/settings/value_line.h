@@ -11,6 +11,10 @@ namespace torineo {
 // next read, while a blank keeps the words apart and the value whole.
 std::string oneLine(std::string_view value);
 
+// True when the value, written as one line, reads back as a value: not
+// blank, no comment ("#" first) and no tag line once trimmed.
+bool readsBackAsValue(std::string_view value);
+
 // A line that opens a section: it begins with "<" or ends with ">".
 bool isTagLine(std::string_view trimmedLine);
 

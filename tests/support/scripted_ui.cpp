@@ -89,6 +89,42 @@ private:
     ScriptedUi& owner_;
 };
 
+class ScriptedEditorWindow : public EditorWindow {
+public:
+    explicit ScriptedEditorWindow(ScriptedUi& owner) : owner_(owner) {}
+
+    EditorEvent waitForEvent() override {
+        ScriptedEditorScreen& screen = owner_.editor;
+        EditorCommand command = EditorCommand::Closed;
+        if (screen.open && !owner_.editorSteps.empty()) {
+            const ScriptedEditorStep step = owner_.editorSteps.front();
+            owner_.editorSteps.pop_front();
+            if (step.edit) step.edit(screen);
+            command = step.command;
+        }
+        if (command == EditorCommand::Closed) screen.open = false;
+        return {command, screen.fieldTexts, screen.selectedRows};
+    }
+    void showRows(const std::vector<std::vector<std::string>>& rows) override {
+        owner_.editor.rows = rows;
+        owner_.editor.selectedRows.clear();
+    }
+    void setFieldText(std::size_t field, const std::string& text) override {
+        owner_.editor.fieldTexts.at(field) = text;
+    }
+    void setFieldLabel(std::size_t field, const std::string& label) override {
+        owner_.editor.fieldLabels.at(field) = label;
+    }
+    void close() override {
+        if (!owner_.editor.open) return;
+        owner_.editor.open = false;
+        owner_.shown.push_back({"editor-closed", {}, {}});
+    }
+
+private:
+    ScriptedUi& owner_;
+};
+
 class ScriptedResultViewer : public InventResultViewer {
 public:
     explicit ScriptedResultViewer(ScriptedUi& owner) : owner_(owner) {}
@@ -99,6 +135,29 @@ public:
         return command;
     }
     void close() override { owner_.shown.push_back({"inventviewer-closed", {}, {}}); }
+
+private:
+    ScriptedUi& owner_;
+};
+
+class ScriptedViewerWindow : public ViewerWindow {
+public:
+    explicit ScriptedViewerWindow(ScriptedUi& owner) : owner_(owner) {}
+
+    ViewerCommand waitForEvent() override {
+        ViewerCommand command = ViewerCommand::Closed;
+        if (owner_.viewer.open && !owner_.viewerCommands.empty()) {
+            command = owner_.viewerCommands.front();
+            owner_.viewerCommands.pop_front();
+        }
+        if (command == ViewerCommand::Closed) owner_.viewer.open = false;
+        return command;
+    }
+    void close() override {
+        if (!owner_.viewer.open) return;
+        owner_.viewer.open = false;
+        owner_.shown.push_back({"viewer-closed", {}, {}});
+    }
 
 private:
     ScriptedUi& owner_;
@@ -173,6 +232,25 @@ std::unique_ptr<InventResultViewer> ScriptedUi::openInventResultViewer(
     viewerRows = rows;
     shown.push_back({"inventviewer", {}, {}});
     return std::make_unique<ScriptedResultViewer>(*this);
+}
+
+std::unique_ptr<EditorWindow> ScriptedUi::openEditorWindow(const EditorLayout& layout) {
+    if (failWindows) throw std::runtime_error("editor cannot be built");
+    editor = {layout, {}, {}, {}, {}, true};
+    for (const EditorField& field : layout.fields) {
+        editor.fieldTexts.push_back(field.text);
+        editor.fieldLabels.push_back(field.label);
+    }
+    shown.push_back({"editor", layout.title, layout.heading});
+    return std::make_unique<ScriptedEditorWindow>(*this);
+}
+
+std::unique_ptr<ViewerWindow> ScriptedUi::openViewerWindow(const ViewerLayout& layout,
+                                                           std::vector<std::vector<std::string>> rows) {
+    if (failWindows) throw std::runtime_error("viewer cannot be built");
+    viewer = {layout, std::move(rows), true};
+    shown.push_back({"viewer", layout.caption, {}});
+    return std::make_unique<ScriptedViewerWindow>(*this);
 }
 
 std::vector<Shown> ScriptedUi::shownOf(const std::string& kind) const {

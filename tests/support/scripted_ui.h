@@ -32,9 +32,32 @@ struct ScriptedInventWindowScreen {
     bool open = false;
 };
 
+// What the scripted editor last opened shows.
+struct ScriptedEditorScreen {
+    EditorLayout layout;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> fieldTexts;
+    std::vector<std::string> fieldLabels;
+    std::vector<std::size_t> selectedRows;
+    bool open = false;
+};
+
+// One user action in an editor: type or select, then press a button.
+struct ScriptedEditorStep {
+    std::function<void(ScriptedEditorScreen&)> edit;  // may be empty
+    EditorCommand command = EditorCommand::Closed;
+};
+
+// What the scripted viewer last opened shows.
+struct ScriptedViewerScreen {
+    ViewerLayout layout;
+    std::vector<std::vector<std::string>> rows;
+    bool open = false;
+};
+
 struct Shown {
     // "message", "yesno", "okcancel", "quick", "progress", "openfile", "start", "mainwindow",
-    // "inventwindow", "inventviewer"
+    // "inventwindow", "inventviewer", "editor", "viewer"
     std::string kind;
     std::string title;
     std::string text;
@@ -65,7 +88,13 @@ public:
     std::deque<InventResultViewerCommand> viewerSteps;
     // The rows the last inventory result viewer showed.
     std::vector<std::vector<std::string>> viewerRows;
-    // When set, opening a progress window, the start window or a main window throws.
+    // Actions in editors, in order; an empty queue uses the close box.
+    std::deque<ScriptedEditorStep> editorSteps;
+    ScriptedEditorScreen editor;
+    // Buttons pressed in viewers, in order; an empty queue uses the close box.
+    std::deque<ViewerCommand> viewerCommands;
+    ScriptedViewerScreen viewer;
+    // When set, opening a progress window, the start window or the main window throws.
     bool failWindows = false;
     // Called on every showMessage, e.g. to release a file a popup asks about.
     std::function<void(const Shown&)> onMessage;
@@ -89,6 +118,9 @@ public:
     std::unique_ptr<InventToolWindow> openInventToolWindow(const std::vector<InventListingRow>& rows) override;
     std::unique_ptr<InventResultViewer> openInventResultViewer(
         const std::vector<std::vector<std::string>>& rows) override;
+    std::unique_ptr<EditorWindow> openEditorWindow(const EditorLayout& layout) override;
+    std::unique_ptr<ViewerWindow> openViewerWindow(const ViewerLayout& layout,
+                                                   std::vector<std::vector<std::string>> rows) override;
 
     // The shown entries of one kind.
     std::vector<Shown> shownOf(const std::string& kind) const;

@@ -1,0 +1,112 @@
+#include "gui/viewer_window.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "gui/theme.h"
+#include "gui/window_parts.h"
+
+namespace torineo {
+
+namespace {
+constexpr int BUTTON_CHARACTERS = 8;
+}  // namespace
+
+ViewerModel::ViewerModel(std::vector<std::string> headings, std::vector<std::vector<std::string>> rows, QObject* parent)
+    : QAbstractTableModel(parent), headings_(std::move(headings)), rows_(std::move(rows)) {
+    std::size_t columns = headings_.size();
+    for (const auto& row : rows_) columns = std::max(columns, row.size());
+    columns_ = int(columns);
+}
+
+int ViewerModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+int ViewerModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+
+QVariant ViewerModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    const auto& row = rows_[std::size_t(index.row())];
+    const auto column = std::size_t(index.column());
+    return column < row.size() ? qText(row[column]) : QString();
+}
+
+QVariant ViewerModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical) return section + 1;
+    return std::size_t(section) < headings_.size() ? qText(headings_[std::size_t(section)]) : QString();
+}
+
+ViewerDialog::ViewerDialog(const ViewerLayout& layout, std::vector<std::vector<std::string>> rows, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName("viewerWindow");
+    setWindowTitle(QStringLiteral("表示"));
+    setFont(uiFont());
+    setWindowModality(Qt::ApplicationModal);
+    resize(layout.width, layout.height);
+
+    auto* caption = new QLabel(qText(layout.caption), this);
+    caption->setObjectName("caption");
+    styleWidget(*caption, BLUE_CAPTION_STYLE);
+
+    auto* table = new QTableView(this);
+    table->setObjectName("table");
+    table->setModel(new ViewerModel(layout.headings, std::move(rows), table));
+    setUpGrid(*table, 0, layout.rowNumbers);
+    table->horizontalHeader()->setDefaultSectionSize(charactersWide(font(), layout.columnCharacters));
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+
+    QPushButton* quit = windowButton(QStringLiteral("終了"), "quitButton", this);
+    QPushButton* remove = windowButton(QStringLiteral("削除"), "deleteButton", this);
+    for (QPushButton* button : {quit, remove}) button->setFixedWidth(charactersWide(font(), BUTTON_CHARACTERS));
+    connect(quit, &QPushButton::clicked, this, [this] { give(ViewerCommand::Quit); });
+    connect(remove, &QPushButton::clicked, this, [this] { give(ViewerCommand::Delete); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(quit);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(caption);
+    column->addWidget(table, 1);
+    column->addLayout(buttons);
+    show();
+}
+
+ViewerCommand ViewerDialog::waitForEvent() {
+    if (closed_) return ViewerCommand::Closed;
+    command_.reset();
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec();
+    loop_ = nullptr;
+    return *command_;
+}
+
+void ViewerDialog::give(ViewerCommand command) {
+    if (loop_ == nullptr || command_) return;
+    command_ = command;
+    loop_->quit();
+}
+
+void ViewerDialog::closeWindow() {
+    closed_ = true;
+    hide();
+}
+
+void ViewerDialog::closeEvent(QCloseEvent* event) {
+    closed_ = true;
+    give(ViewerCommand::Closed);
+    event->accept();
+}
+
+}  // namespace torineo

@@ -1,0 +1,71 @@
+#pragma once
+// The window of every file viewer: caption, table and the buttons "終了" and
+// "削除". The rows stay in one model, so large files show at once.
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/viewer_window.h"
+
+class QEventLoop;
+class QTableView;
+
+namespace torineo {
+
+class ViewerModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    ViewerModel(std::vector<std::string> headings, std::vector<std::vector<std::string>> rows,
+                QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<std::string> headings_;
+    std::vector<std::vector<std::string>> rows_;
+    int columns_ = 0;
+};
+
+class ViewerDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    ViewerDialog(const ViewerLayout& layout, std::vector<std::vector<std::string>> rows, QWidget* parent = nullptr);
+
+    ViewerCommand waitForEvent();
+    void closeWindow();
+    bool waitingForCommand() const { return loop_ != nullptr && !command_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override { close(); }
+
+private:
+    void give(ViewerCommand command);
+
+    QEventLoop* loop_ = nullptr;
+    std::optional<ViewerCommand> command_;
+    bool closed_ = false;
+};
+
+class QtViewerWindow final : public ViewerWindow {
+public:
+    QtViewerWindow(const ViewerLayout& layout, std::vector<std::vector<std::string>> rows)
+        : window_(std::make_unique<ViewerDialog>(layout, std::move(rows))) {}
+
+    ViewerCommand waitForEvent() override { return window_->waitForEvent(); }
+    void close() override { window_->closeWindow(); }
+
+private:
+    std::unique_ptr<ViewerDialog> window_;
+};
+
+}  // namespace torineo

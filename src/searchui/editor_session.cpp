@@ -1,0 +1,28 @@
+#include "searchui/editor_session.h"
+
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/number_text.h"
+
+namespace torineo {
+
+void closeEditor(EditorWindow* window) {
+    try {
+        if (window != nullptr) window->close();
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+    }
+}
+
+std::string cellText(const OptionValue& cell) {
+    if (const auto* integer = std::get_if<long long>(&cell)) return std::to_string(*integer);
+    if (const auto* real = std::get_if<double>(&cell)) return realText(*real);
+    return std::get<std::string>(cell);
+}
+
+std::optional<std::size_t> firstSelectedRow(const EditorEvent& event, std::size_t rowCount) {
+    if (event.selectedRows.empty() || event.selectedRows.front() >= rowCount) return std::nullopt;
+    return event.selectedRows.front();
+}
+
+}  // namespace torineo

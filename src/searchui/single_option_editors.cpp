@@ -1,0 +1,73 @@
+#include "searchui/single_option_editors.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "core/constants.h"
+#include "core/error_log.h"
+#include "core/number_text.h"
+#include "core/state.h"
+#include "core/ui.h"
+#include "searchui/editor_session.h"
+#include "settings/common_option.h"
+
+namespace torineo {
+
+namespace {
+
+// Room for the heading, the one row and "保存終了" below it.
+constexpr int WINDOW_WIDTH = 390;
+constexpr int WINDOW_HEIGHT = 140;
+constexpr int FIELD_COLUMNS = 14;
+
+struct SingleOption {
+    std::string heading;
+    std::string label;
+    std::string unit;
+    std::string value;  // as the field shows it
+    std::optional<OptionValue> CommonOptionInput::*argument;
+};
+
+void runSingleOptionEditor(const SingleOption& option) {
+    std::unique_ptr<EditorWindow> window;
+    try {
+        EditorLayout layout;
+        layout.title = std::string(SEARCH_TOOL);
+        layout.width = WINDOW_WIDTH;
+        layout.height = WINDOW_HEIGHT;
+        layout.heading = option.heading;
+        layout.fields = {{option.label, option.unit, FIELD_COLUMNS, 1, 0, option.value}};
+        window = ui().openEditorWindow(layout);
+        for (;;) {
+            const EditorEvent event = window->waitForEvent();
+            if (event.command == EditorCommand::Closed) break;
+            if (event.command != EditorCommand::SaveAndClose) continue;
+            CommonOptionInput input;
+            input.*option.argument = event.fieldTexts.at(0);
+            // A refusal or a failed write is logged there; the window closes either way.
+            if (!setCommonOption(input).failed) std::ignore = writeCommonOption();
+            break;
+        }
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+    }
+    closeEditor(window.get());
+}
+
+}  // namespace
+
+void editAmazonInfoFram() {
+    const std::optional<long long>& pages = stcOption.comdef.amazonPageNum;
+    runSingleOptionEditor({"Amazon情報", "取得ページ数", "ページ", pages ? std::to_string(*pages) : std::string(),
+                           &CommonOptionInput::amazonPageNum});
+}
+
+void editSearchConditionFram() {
+    const std::optional<double>& rate = stcOption.comdef.picRate;
+    runSingleOptionEditor(
+        {"検索条件", "商品画像一致率", "％以下", rate ? realText(*rate) : std::string(), &CommonOptionInput::picRate});
+}
+
+}  // namespace torineo

@@ -1,0 +1,13 @@
+#pragma once
+// The two editors of one option each: the marketplace pages read per item and
+// the image match rate.
+
+namespace torineo {
+
+// Each shows its option; "保存終了" hands the typed text to setCommonOption
+// and, when it passes, writes the options file. A refusal is logged there and
+// the option stays as it was; closing by the frame changes nothing.
+void editAmazonInfoFram();
+void editSearchConditionFram();
+
+}  // namespace torineo
