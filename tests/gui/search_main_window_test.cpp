@@ -87,10 +87,11 @@ TEST_F(SearchMainWindowTest, LayoutAsTheUserKnowsIt) {
     EXPECT_EQ(child<QLabel>(window, "heading").text(), "検索ツール");
     EXPECT_EQ(child<QLabel>(window, "heading").font().pointSize(), 18);
 
-    // Only what works today is on the menu bar.
     QMenuBar& menuBar = child<QMenuBar>(window, "menuBar");
-    ASSERT_EQ(menuBar.actions().size(), 1);
+    ASSERT_EQ(menuBar.actions().size(), 3);
     EXPECT_EQ(menuBar.actions()[0]->text(), "&操作");
+    EXPECT_EQ(menuBar.actions()[1]->text(), "&編集");
+    EXPECT_EQ(menuBar.actions()[2]->text(), "&表示");
     QStringList items;
     for (QAction* action : menuBar.actions()[0]->menu()->actions()) items << action->text();
     EXPECT_EQ(items, (QStringList{"切替", "", "終了"}));
