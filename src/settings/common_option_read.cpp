@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 
 #include "core/constants.h"
 #include "core/error_log.h"
@@ -20,7 +21,6 @@ namespace {
 // What the walk over the file has gathered for setCommonOption.
 struct Collected {
     CommonOptionInput input;
-    std::size_t stopperRows = 0;  // rows taken since the last stopper tag
 };
 
 // One section of the file. `apply` takes one value line and says whether the
@@ -49,12 +49,21 @@ Section textSection(std::string_view tag, std::optional<Value> CommonOptionInput
 }
 
 // The retry and driver sections (and the stop count) are converted as they
-// are read: a text that is no integer fails the whole read.
+// are read: a text that is no integer fails the whole read. An integer too
+// large for 64 bits goes on as text, to be refused as out of its range.
 Section integerSection(std::string_view tag, std::optional<OptionValue> CommonOptionInput::*field) {
     return {tag, [field](Collected& c, const std::string& line) {
-                c.input.*field = toInteger(line);
+                const std::optional<long long> number = fittingInteger(line);
+                c.input.*field = number ? OptionValue(*number) : OptionValue(line);
                 return false;
             }};
+}
+
+// Any count beyond 64 bits takes every item of a page (a huge positive one)
+// or means no limit (a huge negative one), just as the largest one does.
+long long stopCount(const std::string& line) {
+    if (const std::optional<long long> number = fittingInteger(line)) return *number;
+    return line.find('-') != std::string::npos ? 0 : std::numeric_limits<long long>::max();
 }
 
 Section listSection(std::string_view tag, std::function<void(CommonOptionInput&, const std::string&)> append) {
@@ -83,14 +92,12 @@ bool applyPriceItems(Collected& c, const std::string& line) {
     return false;
 }
 
-// At most DEF_STOPPER_MAX_ROWS rows per stopper tag: the value line after
-// them closes the section and is dropped with the rest.
+// At most DEF_STOPPER_MAX_ROWS rows in all, however often the tag occurs:
+// the table holds no more, and a save writes back what was read. The value
+// line after them closes the section and is dropped with the rest.
 bool applyStopperRow(Collected& c, const std::string& line) {
-    if (c.stopperRows >= DEF_STOPPER_MAX_ROWS) return false;
-    if (auto row = rowOf<3>(line)) {
-        c.input.defStopper->push_back(*row);
-        ++c.stopperRows;
-    }
+    if (c.input.defStopper->size() >= DEF_STOPPER_MAX_ROWS) return false;
+    if (auto row = rowOf<3>(line)) c.input.defStopper->push_back(*row);
     return true;
 }
 
@@ -120,7 +127,7 @@ const std::vector<Section>& sections() {
         listSection(TAG_DAYS_TO_SHIP, [](I& in, const std::string& line) { in.daysToShip->push_back(line); }),
         {TAG_YAHOO_STOP_NO,
          [](Collected&, const std::string& line) {
-             stcYahooStopNo = toInteger(line);
+             stcYahooStopNo = stopCount(line);
              return false;
          }},
         integerSection(TAG_RETRY_COUNT, &I::networkErrRetryCount),
@@ -163,7 +170,6 @@ CommonOptionInput collect(const std::string& text) {
         if (line.empty() || line.starts_with('#')) continue;
         if (isTagLine(line)) {
             open = sectionOf(line);
-            if (open != nullptr && open->tag == TAG_DEF_STOPPER) collected.stopperRows = 0;
         } else if (open != nullptr && !open->apply(collected, line)) {
             open = nullptr;
         }
