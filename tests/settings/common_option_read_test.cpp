@@ -145,6 +145,47 @@ TEST_F(ReadCommonOption, NumbersBeyondTheirTypeAreTheFieldsOwnRefusalAndReadingG
     EXPECT_EQ(stcOption.amazonDriverTimmer, 7);
 }
 
+TEST_F(ReadCommonOption, SectionsThatCannotBeReadAreLoggedNeverDroppedUnseen) {
+    std::string comments = "<ヤフオクコメント>\r\n";
+    for (int i = 1; i <= 6; ++i) comments += "\tc" + std::to_string(i) + "\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> logged;
+    };
+    const std::vector<Case> cases = {
+        {"a NUL before a tag",
+         std::string("<ヤフオク開始ページ数>\r\n\t1\r\n\0<ヤフオク最低出品価格>\r\n\t1000\r\n", 80),
+         {"\uFFFD<ヤフオク最低出品価格>の指定が間違っています。正しく設定して下さい。"}},
+        {"a NUL inside a tag",
+         std::string("<ヤフオク終了\0ページ数>\r\n\t3\r\n", 39),
+         {"<ヤフオク終了\uFFFDページ数>の指定が間違っています。正しく設定して下さい。"}},
+        {"an integer tag without its value",
+         "<ヤフオク開始ページ数>\r\n<ヤフオク終了ページ数>\r\n\t3\r\n",
+         {"共通情報:ヤフオク開始ページ数は 整数値を設定して下さい。"}},
+        {"a real tag without its value at the end",
+         "<商品画像一致率>\r\n",
+         {"共通情報:商品画像一致率は 実数値を設定して下さい。"}},
+        {"a retry tag without its value",
+         "<通信エラーリトライ回数>\r\n# a comment\r\n\r\n",
+         {"共通情報:通信エラーリトライ回数は 整数値を設定して下さい。"}},
+    };
+    for (const Case& c : cases) {
+        resetState();
+        std::filesystem::remove_all("logFolder");
+        useText(comments + c.text);
+        EXPECT_TRUE(readCommonOption().failed) << c.what;
+        EXPECT_EQ(loggedMessages(), c.logged) << c.what;
+    }
+    // A tag of some other program, well formed, is passed over as before.
+    resetState();
+    std::filesystem::remove_all("logFolder");
+    useText(comments + "<未知のタグ>\r\n\t999\r\n<ヤフオク入札フィルター>\r\n");
+    EXPECT_FALSE(readCommonOption().failed);
+    EXPECT_TRUE(loggedMessages().empty());
+    EXPECT_EQ(stcOption.comdef.yahooBidFilter, "");
+}
+
 TEST_F(ReadCommonOption, FileWithoutCommentsFailsOnTheEmptyCommentList) {
     useText("<ヤフオク開始ページ数>\r\n\t1\r\n");
     EXPECT_TRUE(readCommonOption().failed);
