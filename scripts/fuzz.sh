@@ -12,7 +12,7 @@ shift || true
 cd "$root"
 cmake --preset asan >/dev/null
 mapfile -t all < <(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
-targets=("${@:-${all[@]}}")
+if (($#)); then targets=("$@"); else targets=("${all[@]}"); fi
 cmake --build --preset asan --parallel "$(nproc)" --target "${targets[@]}"
 
 fixtures=tests/fixtures
@@ -43,10 +43,11 @@ for target in "${targets[@]}"; do
   regressions=$root/fuzz/regressions/$target
   if [[ -d $regressions ]]; then
     # Every input that once crashed must pass as it is now.
-    "build-asan/fuzz/$target" "$regressions"/* >/dev/null 2>&1 || {
-      echo "$target: a regression input fails again" >&2
-      "build-asan/fuzz/$target" "$regressions"/*
-    }
+    if ! "build-asan/fuzz/$target" "$regressions"/* >/dev/null 2>&1; then
+      echo "$target: a regression input fails again:" >&2
+      "build-asan/fuzz/$target" "$regressions"/* || true
+      exit 1
+    fi
   fi
   echo "== $target: ${seconds}s"
   (cd "$findings" && "$root/build-asan/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
