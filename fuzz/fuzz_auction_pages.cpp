@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 #include "auction/collection_filters.h"
 #include "auction/item_page.h"
+#include "core/failure.h"
 #include "core/html.h"
 #include "sites/auction_site.h"
 #include "support/fuzz_support.h"
@@ -58,8 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (item.code == ITEM_PASSES) fuzz::require(item.seller.has_value(), "an item that passes has its seller");
 
     server.serve({pages[1], pages[2], pages[3]});
-    const HtmlDocument results = HtmlDocument::parsePage(pages[0]);
-    if (const auto list = results.first(HtmlQuery("div").classNamed("Products__list"))) {
+    // A body in no encoding the reader knows is its own failure, raised as one.
+    std::optional<HtmlDocument> results;
+    try {
+        results = HtmlDocument::parsePage(pages[0]);
+    } catch (const Failure&) {
+        return 0;
+    }
+    if (const auto list = results->first(HtmlQuery("div").classNamed("Products__list"))) {
         for (const HtmlElement& entry : list->every(HtmlQuery("li").classNamed("Product"))) {
             std::ignore = filterYahooEntry(entry);
         }
