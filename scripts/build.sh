@@ -3,5 +3,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TORINEO_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${TORINEO_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${TORINEO_BUILD_TYPE:-RelWithDebInfo} \
+  -DTORINEO_WERROR=ON >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"

@@ -8,7 +8,12 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # libraries
   qt6-base-dev qt6-translations-l10n libgl-dev libuchardet-dev libcurl4-openssl-dev libxml2-dev
-  nlohmann-json3-dev libcpp-httplib-dev libopencv-dev libzip-dev ca-certificates libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libcpp-httplib-dev libopencv-dev libjpeg-dev libpng-dev libwebp-dev libzip-dev ca-certificates
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # the gate: format check, sanitizer and fuzz builds (clang 16, the first whose C++20 library support
+  # the code needs, with its sanitizer and libFuzzer runtimes),
+  # the syntax check of the Windows-only sources
+  clang-16 libclang-rt-16-dev clang-format g++-mingw-w64-x86-64-posix
   # running: Japanese fonts, a virtual display for machines without one
   fonts-noto-cjk xvfb xauth xdg-utils
   # the browser the marketplace is searched in

@@ -1,11 +1,11 @@
 #include "marketplace/image_match.h"
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <string>
 
 #include "core/failure.h"
+#include "marketplace/image_decode.h"
 
 namespace torineo {
 
@@ -30,16 +30,7 @@ std::string describe(ImageSize size) { return std::to_string(size.width) + "x" +
 ColourImage::ColourImage(std::shared_ptr<const Pixels> pixels) : pixels_(std::move(pixels)) {}
 
 std::optional<ColourImage> ColourImage::decode(std::string_view bytes) {
-    if (bytes.empty()) return std::nullopt;
-    const cv::Mat buffer(1, static_cast<int>(bytes.size()), CV_8UC1,
-                         const_cast<void*>(static_cast<const void*>(bytes.data())));
-    cv::Mat decoded;
-    try {
-        decoded = cv::imdecode(buffer, cv::IMREAD_COLOR);
-    } catch (const cv::Exception&) {
-        // A header the decoder rejects outright is as much "no image" as unknown bytes.
-        return std::nullopt;
-    }
+    cv::Mat decoded = decodeImage(bytes);
     if (decoded.empty()) return std::nullopt;
     return ColourImage(std::make_shared<const Pixels>(Pixels{std::move(decoded)}));
 }

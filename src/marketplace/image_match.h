@@ -19,8 +19,8 @@ struct ImageSize {
 // A decoded 3-channel colour image.
 class ColourImage {
 public:
-    // Decodes the bytes of an image file of any format the decoder knows,
-    // whatever its name says; absent when the bytes are no image.
+    // Decodes a JPEG, PNG or WebP file, whatever its name says; absent when
+    // the bytes are no such picture, are damaged, or pass the size caps.
     static std::optional<ColourImage> decode(std::string_view bytes);
     ImageSize size() const;
 

@@ -18,10 +18,19 @@ std::optional<std::string> textAt(const std::vector<std::string>& fields, std::s
     return fields[column];
 }
 
+// Pages, rows and items are counted from 0; the bound keeps the steps and
+// sums the run makes of them within 64 bits. A count outside is a damaged
+// record, refused like one that is no number at all.
+constexpr long long MAX_RECORD_COUNT = (1LL << 62) - 1;
+
 std::optional<long long> countAt(const std::vector<std::string>& fields, std::size_t column) {
     const auto text = textAt(fields, column);
     if (!text) return std::nullopt;
-    return toInteger(*text);
+    const long long count = toInteger(*text);
+    if (count < 0 || count > MAX_RECORD_COUNT) {
+        raiseFailure("the execution record holds the count " + *text + " in column " + std::to_string(column + 1));
+    }
+    return count;
 }
 
 execInfo_Ty recordOf(const std::vector<std::string>& fields) {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "core/constants.h"
 #include "core/error_log.h"
@@ -17,17 +19,22 @@ namespace torineo {
 
 namespace {
 
+constexpr int WRONG_VALUE_CODE = 10;
+
 // What the walk over the file has gathered for setCommonOption.
 struct Collected {
     CommonOptionInput input;
-    std::size_t stopperRows = 0;  // rows taken since the last stopper tag
+    bool damaged = false;  // a damaged tag line was logged
 };
 
 // One section of the file. `apply` takes one value line and says whether the
-// section stays open for the next one.
+// section stays open for the next one; `missing`, where set, gives the
+// section's field the empty value when no value line follows its tag, so
+// that the field's own test refuses it instead of leaving it out unseen.
 struct Section {
     std::string_view tag;
     std::function<bool(Collected&, const std::string&)> apply;
+    std::function<void(Collected&)> missing = {};
 };
 
 std::vector<std::string> splitAtCommas(const std::string& line) {
@@ -42,19 +49,32 @@ std::vector<std::string> splitAtCommas(const std::string& line) {
 
 template <typename Value>
 Section textSection(std::string_view tag, std::optional<Value> CommonOptionInput::*field) {
-    return {tag, [field](Collected& c, const std::string& line) {
+    return {tag,
+            [field](Collected& c, const std::string& line) {
                 c.input.*field = line;
                 return false;
-            }};
+            },
+            [field](Collected& c) { c.input.*field = Value(std::string()); }};
 }
 
 // The retry and driver sections (and the stop count) are converted as they
-// are read: a text that is no integer fails the whole read.
+// are read: a text that is no integer fails the whole read. An integer too
+// large for 64 bits goes on as text, to be refused as out of its range.
 Section integerSection(std::string_view tag, std::optional<OptionValue> CommonOptionInput::*field) {
-    return {tag, [field](Collected& c, const std::string& line) {
-                c.input.*field = toInteger(line);
+    return {tag,
+            [field](Collected& c, const std::string& line) {
+                const std::optional<long long> number = fittingInteger(line);
+                c.input.*field = number ? OptionValue(*number) : OptionValue(line);
                 return false;
-            }};
+            },
+            [field](Collected& c) { c.input.*field = OptionValue(std::string()); }};
+}
+
+// Any count beyond 64 bits takes every item of a page (a huge positive one)
+// or means no limit (a huge negative one), just as the largest one does.
+long long stopCount(const std::string& line) {
+    if (const std::optional<long long> number = fittingInteger(line)) return *number;
+    return line.find('-') != std::string::npos ? 0 : std::numeric_limits<long long>::max();
 }
 
 Section listSection(std::string_view tag, std::function<void(CommonOptionInput&, const std::string&)> append) {
@@ -83,14 +103,12 @@ bool applyPriceItems(Collected& c, const std::string& line) {
     return false;
 }
 
-// At most DEF_STOPPER_MAX_ROWS rows per stopper tag: the value line after
-// them closes the section and is dropped with the rest.
+// At most DEF_STOPPER_MAX_ROWS rows in all, however often the tag occurs:
+// the table holds no more, and a save writes back what was read. The value
+// line after them closes the section and is dropped with the rest.
 bool applyStopperRow(Collected& c, const std::string& line) {
-    if (c.stopperRows >= DEF_STOPPER_MAX_ROWS) return false;
-    if (auto row = rowOf<3>(line)) {
-        c.input.defStopper->push_back(*row);
-        ++c.stopperRows;
-    }
+    if (c.input.defStopper->size() >= DEF_STOPPER_MAX_ROWS) return false;
+    if (auto row = rowOf<3>(line)) c.input.defStopper->push_back(*row);
     return true;
 }
 
@@ -120,7 +138,7 @@ const std::vector<Section>& sections() {
         listSection(TAG_DAYS_TO_SHIP, [](I& in, const std::string& line) { in.daysToShip->push_back(line); }),
         {TAG_YAHOO_STOP_NO,
          [](Collected&, const std::string& line) {
-             stcYahooStopNo = toInteger(line);
+             stcYahooStopNo = stopCount(line);
              return false;
          }},
         integerSection(TAG_RETRY_COUNT, &I::networkErrRetryCount),
@@ -155,20 +173,42 @@ Collected emptyCollection() {
     return c;
 }
 
-CommonOptionInput collect(const std::string& text) {
+bool isControl(char c) { return (c >= 0 && c < 0x20 && c != '\t') || c == 0x7F; }
+
+// A tag line holding control characters (a NUL from a damaged disk or a bad
+// copy) names a section that cannot be read: it is logged with the line,
+// controls shown as U+FFFD, rather than passed over like a tag of another
+// program.
+void logDamagedTag(Collected& c, const std::string& line) {
+    std::string shown;
+    for (const char character : line) shown += isControl(character) ? std::string("\uFFFD") : std::string(1, character);
+    outputErrorLog(WRONG_VALUE_CODE, shown, std::nullopt);
+    c.damaged = true;
+}
+
+Collected collect(const std::string& text) {
     Collected collected = emptyCollection();
     const Section* open = nullptr;
+    bool valueRead = false;
+    const auto close = [&] {
+        if (open != nullptr && !valueRead && open->missing) open->missing(collected);
+        open = nullptr;
+    };
     for (const std::string& rawLine : splitLines(withoutByteOrderMark(text))) {
         const std::string line = trimBlanks(rawLine);
         if (line.empty() || line.starts_with('#')) continue;
         if (isTagLine(line)) {
+            close();
             open = sectionOf(line);
-            if (open != nullptr && open->tag == TAG_DEF_STOPPER) collected.stopperRows = 0;
-        } else if (open != nullptr && !open->apply(collected, line)) {
-            open = nullptr;
+            valueRead = false;
+            if (open == nullptr && std::any_of(line.begin(), line.end(), isControl)) logDamagedTag(collected, line);
+        } else if (open != nullptr) {
+            valueRead = true;
+            if (!open->apply(collected, line)) open = nullptr;
         }
     }
-    return collected.input;
+    close();
+    return collected;
 }
 
 }  // namespace
@@ -179,7 +219,9 @@ CommonOptionResult readCommonOption() {
         if (failed) return {true};
         if (!exists) return {false};
         if (!text) raiseFailure("the common options file's encoding could not be recognised");
-        return setCommonOption(collect(*text));
+        const Collected collected = collect(*text);
+        const bool refused = setCommonOption(collected.input).failed;
+        return {refused || collected.damaged};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         return {true};

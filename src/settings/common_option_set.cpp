@@ -75,13 +75,14 @@ int numberKind(const OptionValue& value) {
 template <typename Number>
 constexpr int wantedKind = std::is_same_v<Number, long long> ? INTEGER_NUMBER : REAL_NUMBER;
 
+// Absent when the number lies beyond what the field's type holds.
 template <typename Number>
-Number converted(const OptionValue& value) {
+std::optional<Number> converted(const OptionValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) {
         if constexpr (std::is_same_v<Number, long long>) {
-            return toInteger(*text);
+            return fittingInteger(*text);
         } else {
-            return toReal(*text);
+            return fittingReal(*text);
         }
     }
     return std::get<Number>(value);
@@ -100,8 +101,10 @@ Checked<Number> checkNumber(const OptionValue& value, const Rule& rule) {
         logRefusal(wantedKind<Number> == INTEGER_NUMBER ? INTEGER_CODE : REAL_CODE, rule.fieldName);
         return {};
     }
-    const Number number = converted<Number>(value);
-    const auto compared = static_cast<double>(number);
+    // A number too large for its type is out of the field's range as much
+    // as one past its bound, and refused the same way.
+    const std::optional<Number> number = converted<Number>(value);
+    const auto compared = number ? static_cast<double>(*number) : std::numeric_limits<double>::quiet_NaN();
     if (!(compared >= rule.lowest && compared <= rule.highest)) {
         logRefusal(rule.rangeCode, rule.fieldName);
         return {number, false};

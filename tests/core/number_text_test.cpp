@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace torineo {
 namespace {
@@ -34,6 +36,44 @@ TEST(NumberText, RealsReadIntegerAndRealTexts) {
     EXPECT_TRUE(std::isinf(toReal("-Infinity")));
     EXPECT_TRUE(std::isnan(toReal("NaN")));
     EXPECT_ANY_THROW(toReal("1,5"));
+}
+
+TEST(NumberText, NumbersBeyondTheirTypeAreAbsentAndTinyRealsReadAsTheNearestDouble) {
+    struct IntegerCase {
+        const char* text;
+        std::optional<long long> value;
+    };
+    for (const IntegerCase& c : std::vector<IntegerCase>{
+             {"9223372036854775807", std::numeric_limits<long long>::max()},
+             {"-9223372036854775808", std::numeric_limits<long long>::min()},
+             {"9223372036854775808", std::nullopt},
+             {"-9223372036854775809", std::nullopt},
+             {"１００００００００００００００００００００", std::nullopt},
+         }) {
+        EXPECT_EQ(fittingInteger(c.text), c.value) << c.text;
+    }
+    struct RealCase {
+        const char* text;
+        std::optional<double> value;
+    };
+    for (const RealCase& c : std::vector<RealCase>{
+             {"1e308", 1e308},
+             {"1e309", std::nullopt},
+             {"-1.8e308", std::nullopt},
+             {"12345678901234567890e300", std::nullopt},
+             {"1e99999999999999999999", std::nullopt},
+             {"1e-400", 0.0},
+             {"0.0000001e-99999999999999999999", 0.0},
+             {"1e-310", 1e-310},
+             {"1e-320", 1e-320},
+             {"0e999999", 0.0},
+         }) {
+        EXPECT_EQ(fittingReal(c.text), c.value) << c.text;
+    }
+    EXPECT_TRUE(std::signbit(*fittingReal("-1e-400")));
+    EXPECT_ANY_THROW(toReal("1e400"));
+    EXPECT_ANY_THROW(fittingInteger("1e3"));
+    EXPECT_ANY_THROW(fittingReal("1,5"));
 }
 
 TEST(NumberText, RealsAreWrittenShortestWithADecimalPointAndReadBack) {

@@ -5,30 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "support/scoped_display.h"
+
 namespace torineo {
 namespace {
-
-class ScopedDisplay {
-public:
-    explicit ScopedDisplay(const std::optional<std::string>& value) {
-        if (const char* previous = std::getenv("DISPLAY")) previous_ = previous;
-        if (value) {
-            ::setenv("DISPLAY", value->c_str(), 1);
-        } else {
-            ::unsetenv("DISPLAY");
-        }
-    }
-    ~ScopedDisplay() {
-        if (previous_) {
-            ::setenv("DISPLAY", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("DISPLAY");
-        }
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 bool holds(const std::vector<std::string>& arguments, const std::string& argument) {
     return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
@@ -44,13 +24,13 @@ TEST(DisplayUsable, NeedsAnXServerThatIsThere) {
         {"unix:97", false},    {"nonsense", false}, {":", false},   {"remotehost:10.0", true},
     };
     for (const Case& c : cases) {
-        const ScopedDisplay display(c.display);
+        const test::ScopedDisplay display(c.display);
         EXPECT_EQ(displayUsable(), c.usable) << c.display.value_or("(unset)");
     }
 }
 
 TEST(AutomationArguments, FreshProfileQuietBrowserAndNoWindowWithoutDisplay) {
-    const ScopedDisplay display(":97");
+    const test::ScopedDisplay display(":97");
     const std::vector<std::string> arguments = automationArguments("/tmp/session 1/profile");
     EXPECT_TRUE(holds(arguments, "--user-data-dir=/tmp/session 1/profile"));
     EXPECT_TRUE(holds(arguments, "--headless=new"));
@@ -62,7 +42,7 @@ TEST(AutomationArguments, FreshProfileQuietBrowserAndNoWindowWithoutDisplay) {
 }
 
 TEST(AutomationArguments, WindowWhereADisplayIsUsable) {
-    const ScopedDisplay display("remotehost:10.0");
+    const test::ScopedDisplay display("remotehost:10.0");
     EXPECT_FALSE(holds(automationArguments("/tmp/profile"), "--headless=new"));
 }
 

@@ -17,6 +17,7 @@
 #include "sites/marketplace_site.h"
 #include "sites/png_image.h"
 #include "support/logged_messages.h"
+#include "support/scoped_display.h"
 #include "support/work_dir.h"
 
 namespace torineo {
@@ -87,24 +88,6 @@ void writeScript(const fs::path& path, const std::string& body) {
     test::writeFileBytes(path, "#!/bin/sh\n" + body);
     fs::permissions(path, fs::perms::owner_all);
 }
-
-class ScopedDisplay {
-public:
-    explicit ScopedDisplay(const char* value) {
-        if (const char* previous = std::getenv("DISPLAY")) previous_ = previous;
-        ::setenv("DISPLAY", value, 1);
-    }
-    ~ScopedDisplay() {
-        if (previous_) {
-            ::setenv("DISPLAY", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("DISPLAY");
-        }
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 // ---- one shared session -------------------------------------------------
 
@@ -246,7 +229,7 @@ TEST_F(BrowserStart, BrowserThatCannotStartIsLoggedWithTheVersions) {
         {"Chromium (a build without a version)", "その他のエラー"},
     };
     installSystemDriver();
-    const ScopedDisplay display(":97");  // set, but no X server behind it
+    const test::ScopedDisplay display(":97");  // set, but no X server behind it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.versionAnswer);
         fs::remove("logFolder/errFile.csv");

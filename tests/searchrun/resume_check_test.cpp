@@ -116,6 +116,38 @@ TEST_F(ResumeCheck, CountThatIsNoIntegerFailsTheRead) {
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
 }
 
+TEST_F(ResumeCheck, CountOutsideItsRangeIsADamagedRecordAndNothingIsDeleted) {
+    struct Case {
+        std::size_t column;  // from 1, as in the file
+        const char* count;
+    };
+    const std::vector<Case> cases = {
+        {2, "-9223372036854775808"}, {6, "-1"}, {7, "99999999999999999999"}, {9, "4611686018427387904"}, {3, "-5"},
+    };
+    for (const Case& c : cases) {
+        writeRecords({started("a", 1, 20, 5)});
+        const auto path = std::filesystem::u8path("resultsFolder/実行結果.csv");
+        std::string bytes = test::readFileBytes(path);
+        const std::size_t rowStart = bytes.find('\n') + 1;
+        std::size_t fieldStart = rowStart;
+        for (std::size_t i = 1; i < c.column; ++i) fieldStart = bytes.find(',', fieldStart) + 1;
+        const std::size_t fieldEnd = bytes.find_first_of(",\r", fieldStart);
+        bytes.replace(fieldStart, fieldEnd - fieldStart, c.count);
+        test::writeFileBytes(path, bytes);
+        std::filesystem::create_directories("tempFolder");
+        test::writeFileBytes(std::filesystem::u8path("tempFolder/ヤフオク中間.csv"), "kept\r\n");
+        std::filesystem::remove_all("logFolder");
+        scripted.ui.shown.clear();
+
+        EXPECT_TRUE(checkExecInfo().failed) << c.count;
+
+        EXPECT_TRUE(scripted.ui.shownOf("yesno").empty()) << c.count;
+        EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"}) << c.count;
+        EXPECT_EQ(test::readFileBytes(path), bytes) << c.count;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path("tempFolder/ヤフオク中間.csv"))) << c.count;
+    }
+}
+
 struct CheckCase {
     const char* name;
     std::vector<execInfo_Ty> records;  // empty: no file

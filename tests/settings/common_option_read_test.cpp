@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/state.h"
 #include "settings/common_option.h"
 #include "support/logged_messages.h"
@@ -95,17 +97,93 @@ TEST_F(ReadCommonOption, NotepadFileWithAByteOrderMarkReadsItsFirstTag) {
     EXPECT_EQ(stcOption.comdef.yahooPromptFilter, "即決のみ");
 }
 
-TEST_F(ReadCommonOption, RepeatedStopperTagStartsItsRowCountAgain) {
+TEST_F(ReadCommonOption, RepeatedStopperTagKeepsEightRowsInAllAndASaveWritesThemBack) {
     std::string text = "<ヤフオクコメント>\r\n";
     for (int i = 1; i <= 6; ++i) text += "\tc" + std::to_string(i) + "\r\n";
     text += "<赤字ストッパー>\r\n";
-    for (int i = 0; i < 9; ++i) text += "\t" + std::to_string(i) + ", 100, 1\r\n";
-    text += "<赤字ストッパー>\r\n\t100, 100, 1\r\n";
+    for (int i = 0; i < 6; ++i) text += "\t" + std::to_string(i) + ", 100, 1\r\n";
+    text += "<赤字ストッパー>\r\n";
+    for (int i = 6; i < 10; ++i) text += "\t" + std::to_string(i) + ", 100, 1\r\n";
     useText(text);
     ASSERT_FALSE(readCommonOption().failed);
-    ASSERT_EQ(stcOption.defStopper.size(), 9u);
+    ASSERT_EQ(stcOption.defStopper.size(), 8u);
     EXPECT_EQ(stcOption.defStopper[7], (StopperRow{7LL, 100LL, 1LL}));
-    EXPECT_EQ(stcOption.defStopper[8], (StopperRow{100LL, 100LL, 1LL}));
+
+    const std::vector<StopperRow> read = stcOption.defStopper;
+    ASSERT_FALSE(writeCommonOption().failed);
+    stcOption.defStopper.clear();
+    ASSERT_FALSE(readCommonOption().failed);
+    EXPECT_EQ(stcOption.defStopper, read);
+}
+
+TEST_F(ReadCommonOption, NumbersBeyondTheirTypeAreTheFieldsOwnRefusalAndReadingGoesOn) {
+    std::string text = "<ヤフオク開始ページ数>\r\n\t99999999999999999999\r\n";
+    text += "<ヤフオク終了ページ数>\r\n\t3\r\n";
+    text += "<ヤフオク良い評価割合>\r\n\t1e-400\r\n";
+    text += "<商品画像一致率>\r\n\t1e400\r\n";
+    text += "<ヤフオクコメント>\r\n";
+    for (int i = 1; i <= 6; ++i) text += "\tc" + std::to_string(i) + "\r\n";
+    text += "<販売価格設定テーブル>\r\n\t1, 5000, 1.2, 99999999999999999999\r\n";
+    text += "<ヤフオク停止商品数>\r\n\t99999999999999999999\r\n";
+    text += "<通信エラーリトライ回数>\r\n\t-99999999999999999999\r\n";
+    text += "<Amazonドライバ待ち時間>\r\n\t7\r\n";
+    useText(text);
+    EXPECT_TRUE(readCommonOption().failed);
+    EXPECT_EQ(loggedMessages(), (std::vector<std::string>{
+                                    "共通情報:ヤフオク開始ページ数は 1 以上を設定して下さい。",
+                                    "共通情報:商品画像一致率は 0.0 以上 100.0 以下を設定して下さい。",
+                                    "販売価格設定テーブル:追加額は 1 以上を設定して下さい。",
+                                    "共通情報:通信エラーリトライ回数は 1 以上を設定して下さい。",
+                                }));
+    EXPECT_FALSE(stcOption.comdef.yahooStartPageNum.has_value());
+    EXPECT_EQ(stcOption.comdef.yahooEndPageNum, 3);
+    EXPECT_EQ(stcOption.comdef.yahooRatingGood, 0.0);
+    EXPECT_FALSE(stcOption.comdef.picRate.has_value());
+    EXPECT_EQ(stcOption.priceTable, (std::vector<PriceRow>{{1LL, 5000LL, 1.2, 0LL}}));
+    EXPECT_EQ(stcYahooStopNo, std::numeric_limits<long long>::max());
+    EXPECT_FALSE(stcOption.networkErrRetryCount.has_value());
+    EXPECT_EQ(stcOption.amazonDriverTimmer, 7);
+}
+
+TEST_F(ReadCommonOption, SectionsThatCannotBeReadAreLoggedNeverDroppedUnseen) {
+    std::string comments = "<ヤフオクコメント>\r\n";
+    for (int i = 1; i <= 6; ++i) comments += "\tc" + std::to_string(i) + "\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> logged;
+    };
+    const std::vector<Case> cases = {
+        {"a NUL before a tag",
+         std::string("<ヤフオク開始ページ数>\r\n\t1\r\n\0<ヤフオク最低出品価格>\r\n\t1000\r\n", 80),
+         {"\uFFFD<ヤフオク最低出品価格>の指定が間違っています。正しく設定して下さい。"}},
+        {"a NUL inside a tag",
+         std::string("<ヤフオク終了\0ページ数>\r\n\t3\r\n", 39),
+         {"<ヤフオク終了\uFFFDページ数>の指定が間違っています。正しく設定して下さい。"}},
+        {"an integer tag without its value",
+         "<ヤフオク開始ページ数>\r\n<ヤフオク終了ページ数>\r\n\t3\r\n",
+         {"共通情報:ヤフオク開始ページ数は 整数値を設定して下さい。"}},
+        {"a real tag without its value at the end",
+         "<商品画像一致率>\r\n",
+         {"共通情報:商品画像一致率は 実数値を設定して下さい。"}},
+        {"a retry tag without its value",
+         "<通信エラーリトライ回数>\r\n# a comment\r\n\r\n",
+         {"共通情報:通信エラーリトライ回数は 整数値を設定して下さい。"}},
+    };
+    for (const Case& c : cases) {
+        resetState();
+        std::filesystem::remove_all("logFolder");
+        useText(comments + c.text);
+        EXPECT_TRUE(readCommonOption().failed) << c.what;
+        EXPECT_EQ(loggedMessages(), c.logged) << c.what;
+    }
+    // A tag of some other program, well formed, is passed over as before.
+    resetState();
+    std::filesystem::remove_all("logFolder");
+    useText(comments + "<未知のタグ>\r\n\t999\r\n<ヤフオク入札フィルター>\r\n");
+    EXPECT_FALSE(readCommonOption().failed);
+    EXPECT_TRUE(loggedMessages().empty());
+    EXPECT_EQ(stcOption.comdef.yahooBidFilter, "");
 }
 
 TEST_F(ReadCommonOption, FileWithoutCommentsFailsOnTheEmptyCommentList) {

@@ -143,7 +143,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "Amzonドライバ切替タイミングは 1 以上を設定して下さい。",
                   "Amazonドライバ待ち時間は 1 以上を設定して下さい。"}},
         RuleCase{
-            "driver value real", {.amazonDriverTimmer = 1.5}, {"Amazonドライバ待ち時間は 整数値を設定して下さい。"}}));
+            "driver value real", {.amazonDriverTimmer = 1.5}, {"Amazonドライバ待ち時間は 整数値を設定して下さい。"}},
+        RuleCase{"numbers beyond their type are refused as out of range, the later fields still tested",
+                 {.yahooStartPageNum = "99999999999999999999",
+                  .yahooRatingSum = "-99999999999999999999",
+                  .yahooRatingGood = "1e400",
+                  .picRate = "-1.0e999",
+                  .priceTable = priceRow("1", "５０００００００００００００００００００", "1e309", "1"),
+                  .networkErrRetryCount = "9223372036854775808"},
+                 {"共通情報:ヤフオク開始ページ数は 1 以上を設定して下さい。",
+                  "共通情報:ヤフオク総合評価は 0 以上を設定して下さい。",
+                  "共通情報:ヤフオク良い評価割合は 0.0 以上 100.0 以下を設定して下さい。",
+                  "共通情報:商品画像一致率は 0.0 以上 100.0 以下を設定して下さい。",
+                  "販売価格設定テーブル:ヤフオク価格上限は 1 以上を設定して下さい。",
+                  "販売価格設定テーブル:倍率は 1.0 以上を設定して下さい。",
+                  "共通情報:通信エラーリトライ回数は 1 以上を設定して下さい。"}},
+        RuleCase{"reals too small for a double read as 0.0",
+                 {.yahooRatingGood = "1e-400", .yahooBoundary = "-0.5e-99999", .picRate = "1e-310"},
+                 {}},
+        RuleCase{"a magnification too small for a double reads as 0.0 and is below 1.0",
+                 {.priceTable = priceRow("1", "2", "1e-400", "3")},
+                 {"販売価格設定テーブル:倍率は 1.0 以上を設定して下さい。"}}));
 
 class SetCommonOption : public ::testing::Test {
 protected:
@@ -264,10 +284,11 @@ TEST_F(SetCommonOption, EmptyListsEmptyTheTablesWithoutAMessageAndAbsentArgument
     EXPECT_TRUE(loggedMessages().empty());
 }
 
-TEST_F(SetCommonOption, AnIntegerTooLargeToHoldIsAnUnexpectedFailure) {
-    EXPECT_TRUE(setCommonOption({.yahooMinPrice = "99999999999999999999"}).failed);
-    EXPECT_EQ(loggedMessages(), (std::vector<std::string>{"その他のエラー"}));
+TEST_F(SetCommonOption, AnIntegerTooLargeToHoldIsRefusedAsOutOfRangeAndTheNextFieldIsStillTested) {
+    EXPECT_TRUE(setCommonOption({.yahooMinPrice = "99999999999999999999", .yahooRatingSum = "5"}).failed);
+    EXPECT_EQ(loggedMessages(), (std::vector<std::string>{"共通情報:ヤフオク最低出品価格は 1 以上を設定して下さい。"}));
     EXPECT_FALSE(stcOption.comdef.yahooMinPrice.has_value());
+    EXPECT_EQ(stcOption.comdef.yahooRatingSum, 5);
 }
 
 }  // namespace

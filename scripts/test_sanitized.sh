@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds torineo with clang under AddressSanitizer + UndefinedBehaviorSanitizer
+# into ./build-asan (the asan preset) and runs every test there. Leaks are
+# checked in the engine tests; the window and whole-program tests run with
+# leak checking off, since Qt and the font libraries keep caches until exit.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+cmake --preset asan >/dev/null
+cmake --build --preset asan --parallel "$(nproc)"
+cd build-asan
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export QT_QPA_PLATFORM=offscreen
+ctest --output-on-failure --parallel "$(nproc)" "$@"
