@@ -115,8 +115,10 @@ protected:
         ASSERT_FALSE(writeExecResult().failed);
         stcExecInfo.clear();
         std::filesystem::create_directories("priceFolder");
-        test::writeFileBytes(std::filesystem::u8path("resultsFolder/Amazon新規_20240506070809.txt"), "rows");
-        test::writeFileBytes(std::filesystem::u8path("priceFolder/価格改定_20240506070809.txt"), "rows");
+        std::string rows = "h1\r\nh2\r\nh3\r\n";  // three header lines
+        for (long long row = 0; row < listingRows; ++row) rows += "ANY_x\t\r\n";
+        test::writeFileBytes(std::filesystem::u8path("resultsFolder/Amazon新規_20240506070809.txt"), rows);
+        test::writeFileBytes(std::filesystem::u8path("priceFolder/価格改定_20240506070809.txt"), rows);
     }
 
     std::string opened() const {

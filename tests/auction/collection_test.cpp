@@ -146,7 +146,10 @@ TEST_F(CollectionTest, PagesThroughTheTermSavingAfterEveryPage) {
     EXPECT_EQ(progress(), "3/6/6");
     EXPECT_EQ(savedProgress(execFile()), "3/6/6");
     EXPECT_EQ(rowsIn(tempFile()), 6u);
-    EXPECT_EQ(test::readFileBytes(idFile()), "x1001\r\nx1002\r\nx1021\r\nx1022\r\nx1041\r\nx1042\r\n");
+    // The candidates hold their IDs in memory; the file gets them with their
+    // listings, so that a kill now leaves nothing to account for.
+    EXPECT_EQ(stcAuctionIdTable.entries().size(), 6u);
+    EXPECT_EQ(test::readFileBytes(idFile()), "");
     EXPECT_TRUE(test::loggedMessages().empty());
 
     const test::ScriptedUi& ui = scripted.ui;
@@ -208,7 +211,7 @@ TEST_F(CollectionTest, CancelBetweenEntriesTakesTheCutShortPageBack) {
     // x1021 was read, but its page is read again on resume: it must not count as taken up.
     EXPECT_EQ(auctionIds(), (std::vector<std::string>{"x1001", "x1002"}));
     EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"x1001", "x1002"}));
-    EXPECT_EQ(test::readFileBytes(idFile()), "x1001\r\nx1002\r\n");
+    EXPECT_EQ(test::readFileBytes(idFile()), "");  // candidates not listed yet
     EXPECT_EQ(progress(), "1/2/2");
     EXPECT_EQ(savedProgress(execFile()), "1/2/2");
     EXPECT_EQ(rowsIn(tempFile()), 2u);
@@ -259,7 +262,7 @@ TEST_F(CollectionTest, AccessLimitEndsTheTermWithWhatWasCollected) {
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(auctionIds(), (std::vector<std::string>{"x1001", "x1002"}));
     EXPECT_EQ(progress(), "1/2/2");
-    EXPECT_EQ(test::readFileBytes(idFile()), "x1001\r\nx1002\r\n");
+    EXPECT_EQ(test::readFileBytes(idFile()), "");  // candidates not listed yet
     EXPECT_TRUE(test::loggedMessages().empty());
 }
 

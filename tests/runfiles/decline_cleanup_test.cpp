@@ -41,7 +41,9 @@ protected:
         work.makeSettingsFolder();
         std::filesystem::create_directories("resultsFolder");
         std::filesystem::create_directories("priceFolder");
-        for (const auto& name : {RECORD, SEARCH_RESULT, NEW_LISTING, PRICE_RULE}) writeFileBytes(pathOf(name), "x");
+        for (const auto& name : {RECORD, SEARCH_RESULT}) writeFileBytes(pathOf(name), "x");
+        // Listing files hold three header lines before their rows.
+        for (const auto& name : {NEW_LISTING, PRICE_RULE}) writeFileBytes(pathOf(name), "h1\r\nh2\r\nh3\r\n");
         std::filesystem::create_directories("tempFolder");
         writeFileBytes(pathOf(AUCTION_TEMP), "");
         stcGetInfo = {"t1", "t2"};

@@ -122,7 +122,8 @@ TEST_F(SearchTool, RunFromTheMainWindowAndTheSameRunResumedAfterACancel) {
     EXPECT_TRUE(fs::exists("tempFolder"));
     // Dropped at matching, y1 and y3 (cut off before any rate) give their
     // auctions back at once; the resume takes y3 up again from the saved page.
-    EXPECT_EQ(test::readFileBytes(fs::u8path("defFolder/オークションID.txt")), "k2\r\ny2\r\n");
+    // y2 keeps its auction in memory only: its batch was never written.
+    EXPECT_EQ(test::readFileBytes(fs::u8path("defFolder/オークションID.txt")), "k2\r\n");
     EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"k2", "y2"}));
 
     scripted.ui.shown.clear();
