@@ -186,6 +186,7 @@ void BM_SearchRun(benchmark::State& state) {
         DelayProxy item(portOf(sites.auction.itemHostUrl()), delay);
         DelayProxy marketplace(portOf(sites.marketplace.address()), delay);
         sites.auction.linkThrough(auction.url(), item.url());
+        sites.marketplace.linkThrough(marketplace.url());
         test::writeFileBytes("defFolder/sites.ini", "auction = " + auction.url() + "\nauction_item = " + item.url() +
                                                         "\nmarketplace = " + marketplace.url() + "\n");
         loadSiteAddresses();

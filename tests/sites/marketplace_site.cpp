@@ -129,6 +129,11 @@ MarketplaceSite::~MarketplaceSite() {
 
 std::string MarketplaceSite::address() const { return server_.baseUrl(); }
 
+void MarketplaceSite::linkThrough(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    linked_ = address;
+}
+
 void MarketplaceSite::setResults(const std::string& keyword, std::vector<std::vector<MarketplaceResult>> pages) {
     std::lock_guard lock(mutex_);
     results_[keyword] = std::move(pages);
@@ -256,8 +261,8 @@ std::string MarketplaceSite::resultBlock(const MarketplaceResult& result, int in
             R"(<div class="s-product-image-container"><span class="rush-component"><a class="a-link-normal s-no-outline" href=")" +
             escapeHtml(result.link) +
             R"("><div class="a-section aok-relative s-image-square-aspect"><img class="s-image" src=")" +
-            escapeHtml(address() + result.imagePath) + R"(" alt=")" + escapeHtml(result.title) +
-            R"(" data-image-index=")" + std::to_string(index) + R"("></div></a></span></div>
+            escapeHtml((linked_.empty() ? address() : linked_) + result.imagePath) + R"(" alt=")" +
+            escapeHtml(result.title) + R"(" data-image-index=")" + std::to_string(index) + R"("></div></a></span></div>
 )";
     }
     html +=

@@ -46,6 +46,8 @@ public:
 
     // "http://127.0.0.1:PORT", the site's address without a trailing "/".
     std::string address() const;
+    // Result images are shown from this address in place of the site's own (a proxy in front of it).
+    void linkThrough(const std::string& address);
 
     // The result pages of a keyword, page 1 first; every page but the last
     // links to the next. A keyword without pages finds nothing.
@@ -102,6 +104,7 @@ private:
     std::map<std::string, int> imageFailures_;
     std::map<std::string, int> imageDownloads_;
     std::chrono::milliseconds imageDelay_{0};
+    std::string linked_;
     int downloadsNow_ = 0;
     int mostDownloadsAtOnce_ = 0;
     std::vector<std::string> searched_;
