@@ -86,10 +86,10 @@ TEST_F(OwnTempFolder, LeftoversOfAProgramThatEndedAreClearedAtTheNextStart) {
     removeBrowserLeftovers();
 
     EXPECT_FALSE(fs::exists(left));
-    EXPECT_TRUE(fs::exists(live));     // this program's own
-    EXPECT_TRUE(fs::exists(foreign));  // not one of ours
-    EXPECT_FALSE(driver.running());
-    EXPECT_TRUE(other.running());  // its number is no browser's
+    EXPECT_TRUE(fs::exists(live));                              // this program's own
+    EXPECT_TRUE(fs::exists(foreign));                           // not one of ours
+    EXPECT_TRUE(driver.waitForExit(std::chrono::seconds(10)));  // the kill lands a moment later
+    EXPECT_TRUE(other.running());                               // its number is no browser's
 }
 
 }  // namespace
