@@ -241,7 +241,7 @@ TEST_F(CollectionTest, CancelWhileAnItemPageLoadsEndsItsTransfer) {
     EXPECT_FALSE(result.failed);
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(auctionIds(), (std::vector<std::string>{"x1001", "x1002"}));
-    EXPECT_EQ(test::readFileBytes(idFile()), "x1001\r\nx1002\r\n");
+    EXPECT_EQ(test::readFileBytes(idFile()), "");  // candidates not listed yet
     EXPECT_EQ(progress(), "1/2/2");
     // Nothing was asked of the site after the item page whose transfer was ended.
     {

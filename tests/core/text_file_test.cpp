@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/failure.h"
 #include "core/paths.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
@@ -75,7 +76,7 @@ TEST_F(TextFile, AReadOnlyFileIsReadWithoutWaitingAndItsSaveFailsOnce) {
     EXPECT_EQ(read.text, "a1\r\n");
 
     EXPECT_EQ(waitUntilFileIsFree("table.txt", "table.txt"), FILE_OPENABLE);
-    EXPECT_THROW(writeSystemTextFile("table.txt", {"b2"}), std::system_error);
+    EXPECT_THROW(writeSystemTextFile("table.txt", {"b2"}), Failure);
     EXPECT_TRUE(scripted.ui.shown.empty());  // no "close it" popup for a file nobody holds
     EXPECT_EQ(readFileBytes("table.txt"), "a1\r\n");
     EXPECT_FALSE(fs::exists("table.txt.saving"));
