@@ -95,33 +95,33 @@ QWidget* EditorDialog::buildFields(const EditorLayout& layout) {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(SPACING);
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-        const EditorField& spec = layout.fields[i];
+        const EditorField& fieldLayout = layout.fields[i];
         const QString index = QString::number(i);
         Field field;
-        field.label = new QLabel(qText(spec.label), area);
+        field.label = new QLabel(qText(fieldLayout.label), area);
         field.label->setObjectName("fieldLabel" + index);
         styleWidget(*field.label, FIELD_LABEL_STYLE);
-        if (spec.labelColumns > 0) field.label->setFixedWidth(charactersWide(font(), spec.labelColumns));
-        if (spec.lines > 1) {
-            auto* input = new QPlainTextEdit(qText(spec.text), area);
+        if (fieldLayout.labelColumns > 0) field.label->setFixedWidth(charactersWide(font(), fieldLayout.labelColumns));
+        if (fieldLayout.lines > 1) {
+            auto* input = new QPlainTextEdit(qText(fieldLayout.text), area);
             input->setTabChangesFocus(true);
             const int margins = 2 * (int(input->document()->documentMargin()) + input->frameWidth());
-            input->setFixedHeight(linesHigh(input->fontMetrics(), spec.lines, margins));
+            input->setFixedHeight(linesHigh(input->fontMetrics(), fieldLayout.lines, margins));
             field.label->setFixedHeight(input->height());
             field.label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             field.input = input;
         } else {
-            auto* input = new QLineEdit(qText(spec.text), area);
+            auto* input = new QLineEdit(qText(fieldLayout.text), area);
             input->setAlignment(Qt::AlignCenter);
             field.input = input;
         }
         field.input->setObjectName("field" + index);
-        field.input->setFixedWidth(charactersWide(font(), spec.columns));
+        field.input->setFixedWidth(charactersWide(font(), fieldLayout.columns));
         const int row = int(i);
         grid->addWidget(field.label, row, 0);
         grid->addWidget(field.input, row, 1);
-        if (!spec.unit.empty()) {
-            auto* unit = new QLabel(qText(spec.unit), area);
+        if (!fieldLayout.unit.empty()) {
+            auto* unit = new QLabel(qText(fieldLayout.unit), area);
             unit->setObjectName("unit" + index);
             grid->addWidget(unit, row, 2);
         }
