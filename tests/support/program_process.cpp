@@ -32,6 +32,13 @@ std::vector<std::string> environmentOf(const ProgramLaunch& launch) {
     return environment;
 }
 
+// Whether `cwd` is `folder` or lies inside it; "run1" does not hold "run12".
+bool isInside(const fs::path& cwd, const fs::path& folder) {
+    const std::string inside = folder.string();
+    const std::string path = cwd.string();
+    return path == inside || path.starts_with(inside + "/");
+}
+
 // A killed program leaves its browser driver and browser behind, in process
 // groups of their own: they are found by their working folder.
 void killLeftovers(const fs::path& folder) {
@@ -42,7 +49,7 @@ void killLeftovers(const fs::path& folder) {
             if (name.find_first_not_of("0123456789") != std::string::npos) continue;
             std::error_code error;
             const fs::path cwd = fs::read_symlink(entry.path() / "cwd", error);
-            if (error || !cwd.string().starts_with(folder.string())) continue;
+            if (error || !isInside(cwd, folder)) continue;
             std::ifstream stat(entry.path() / "stat");
             std::string pid, command, state;
             if (!(stat >> pid >> command >> state) || state == "Z") continue;
