@@ -25,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::writeFileBytes(tempAmazonPath(), files[2]);
     test::ScriptedUi& ui = dynamic_cast<test::ScriptedUi&>(torineo::ui());
     ui.answers = {true};  // take up the run when one is offered
-    const CheckExecInfoResult checked = checkExecInfo();
+    SearchRunLists run;
+    const CheckExecInfoResult checked = checkExecInfo(run);
     if (!checked.failed && checked.retryFlag == 0) {
-        fuzz::require(checked.startRowPos < stcExecInfo.size(), "a resume starts at a record that exists");
+        fuzz::require(checked.startRowPos < run.stcExecInfo.size(), "a resume starts at a record that exists");
     }
     return 0;
 }

@@ -12,15 +12,19 @@
 #include "core/site_addresses.h"
 #include "marketplace/webdriver_service.h"
 #include "runfiles/temp_files.h"
+#include "searchrun/exec_result_read.h"
 #include "settings/define_ini.h"
 
 namespace torineo {
 
 namespace {
 
-// The clean-up after a declined resume, and the kept listings shown to the user.
+// The clean-up after a declined resume, and the kept listings shown to the
+// user. Declining wrote nothing, so the records are those the offer was made on.
 bool cleanUpDeclinedRun() {
-    const InitTempInfoResult cleanUp = initTempInfo();
+    SearchRunLists declined;
+    if (readExecResult(declined.stcExecInfo).failed) return false;
+    const InitTempInfoResult cleanUp = initTempInfo(declined);
     if (cleanUp.failed) return false;
     if (!cleanUp.openResultsFolder) return true;
     return !open_folder(fromPath(workPath(RESULTS_FOLDER)) + "/").failed;

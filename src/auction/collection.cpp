@@ -17,8 +17,6 @@
 #include "core/state.h"
 #include "core/term_number.h"
 #include "core/ui.h"
-#include "runfiles/temp_files.h"
-#include "settings/auction_id_release.h"
 
 namespace torineo {
 
@@ -38,7 +36,8 @@ bool endsTheTerm(int code) { return code == YAHOO_ACCESS_LIMIT || (code >= YAHOO
 
 class TermCollection {
 public:
-    explicit TermCollection(std::size_t position) : position_(position) {}
+    TermCollection(const RunTerm& term, long long stopCount, const PageCollected& pageCollected)
+        : term_(term), stopCount_(stopCount), pageCollected_(pageCollected) {}
     CollectionResult run();
 
 private:
@@ -48,7 +47,9 @@ private:
     void dropCutShortPage();
     void closeWindow();
 
-    std::size_t position_;
+    RunTerm term_;
+    long long stopCount_;
+    const PageCollected& pageCollected_;
     std::unique_ptr<ProgressWindow> window_;
     // An error 91 to log once the window is closed, with its message or none.
     bool errorSet_ = false;
@@ -69,10 +70,7 @@ CollectionResult TermCollection::run() {
     }
     closeWindow();
     if (errorSet_) outputErrorLog(91, errorMessage_, std::nullopt);
-    if (ending == Ending::Failed) return {true, false};
-    const auto written = static_cast<std::size_t>(stcExecInfo.at(position_).exitAmazonRow.value_or(0));
-    const bool saveFailed = writeRunAuctionIdTable(written).failed;
-    return {saveFailed, ending == Ending::Cancelled};
+    return {ending == Ending::Failed, ending == Ending::Cancelled};
 }
 
 void TermCollection::closeWindow() {
@@ -82,7 +80,7 @@ void TermCollection::closeWindow() {
 }
 
 Ending TermCollection::collectPages() {
-    const execInfo_Ty& record = stcExecInfo.at(position_);
+    const execInfo_Ty& record = term_.record();
     for (long long page = record.exitYahooPage.value_or(0); page < record.endYahooPage.value_or(0); ++page) {
         const Ending ending = collectPage(page);
         if (ending != Ending::NextPage) return ending;
@@ -92,26 +90,27 @@ Ending TermCollection::collectPages() {
 
 Ending TermCollection::collectPage(long long pageIndex) {
     const std::string title =
-        "「" + termNumber(position_) + "」- ヤフオク情報(" + std::to_string(pageIndex + 1) + "ページ)の取得";
+        "「" + termNumber(term_.position) + "」- ヤフオク情報(" + std::to_string(pageIndex + 1) + "ページ)の取得";
     ui().showQuickMessage(std::string(SEARCH_TOOL), title + "開始", QUICK_MESSAGE_MILLISECONDS);
 
-    const YahooPageResult fetched = getYahooUrlInfo(stcGetInfo.at(position_), static_cast<int>(pageIndex));
+    const YahooPageResult fetched = getYahooUrlInfo(term_.text(), static_cast<int>(pageIndex));
     if (!fetched.page) return endsTheTerm(fetched.code) ? Ending::Finished : failWith(std::string(NO_RESULT_PAGE));
     const auto list = fetched.page->first(HtmlQuery("div").classNamed(std::string(RESULT_LIST_CLASS)));
     if (!list) raiseFailure("the result page has no result list");
     const std::vector<HtmlElement> entries = list->every(HtmlQuery("li").classNamed(std::string(ENTRY_CLASS)));
     if (entries.empty()) return failWith(std::string(NO_ENTRIES));
     std::size_t count = entries.size();
-    if (stcYahooStopNo > 0) count = std::min(count, static_cast<std::size_t>(stcYahooStopNo));
+    if (stopCount_ > 0) count = std::min(count, static_cast<std::size_t>(stopCount_));
     const int total = static_cast<int>(count);
 
     ProgressBarResult bar = createProgressBar(title + "中", title, total);
     if (bar.failed) return Ending::Failed;
     window_ = std::move(bar.window);
 
-    execInfo_Ty& record = stcExecInfo.at(position_);
+    execInfo_Ty& record = term_.record();
+    std::vector<searchResult_Ty>& items = term_.items();
     long long rows = record.allResultRow.value_or(0);
-    pageStart_ = stcSearchResult.size();
+    pageStart_ = items.size();
     // A cancel confirmed while an entry's pages load ends that entry's transfers at once.
     const CancelWatch watch(httpClient(), [this] { return cancelPopupDuringTransfer(*window_); });
     for (int step = 1; step <= total; ++step) {
@@ -126,13 +125,13 @@ Ending TermCollection::collectPage(long long pageIndex) {
             return Ending::Cancelled;
         }
         if (entry.failed) return failWith(std::nullopt);
-        stcSearchResult.push_back(std::move(entry.item));
+        items.push_back(std::move(entry.item));
         ++rows;
     }
     closeWindow();
     record.exitYahooPage = pageIndex + 1;
     record.allResultRow = rows;
-    return writeTempYahooInfo(position_).failed ? Ending::Failed : Ending::NextPage;
+    return pageCollected_() ? Ending::NextPage : Ending::Failed;
 }
 
 Ending TermCollection::failWith(std::optional<std::string> message) {
@@ -145,19 +144,22 @@ Ending TermCollection::failWith(std::optional<std::string> message) {
 // auction IDs its items took would then drop them as already taken up, once
 // the table is saved. So its items leave, and give their IDs back.
 void TermCollection::dropCutShortPage() {
-    for (std::size_t row = pageStart_; row < stcSearchResult.size(); ++row) {
-        const searchResult_Ty& item = stcSearchResult[row];
+    std::vector<searchResult_Ty>& items = term_.items();
+    for (std::size_t row = pageStart_; row < items.size(); ++row) {
+        const searchResult_Ty& item = items[row];
         // Only a candidate took its ID; a duplicate's ID was in the table before.
         if (item.status || !item.yahooAuctionId) continue;
         const auto& ids = stcAuctionIdTable.entries();
         const auto found = std::find(ids.begin(), ids.end(), *item.yahooAuctionId);
         if (found != ids.end()) stcAuctionIdTable.removeRow(static_cast<std::size_t>(found - ids.begin()));
     }
-    stcSearchResult.erase(stcSearchResult.begin() + static_cast<std::ptrdiff_t>(pageStart_), stcSearchResult.end());
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(pageStart_), items.end());
 }
 
 }  // namespace
 
-CollectionResult getYahooInfo(std::size_t startRowPos) { return TermCollection(startRowPos).run(); }
+CollectionResult getYahooInfo(const RunTerm& term, long long stopCount, const PageCollected& pageCollected) {
+    return TermCollection(term, stopCount, pageCollected).run();
+}
 
 }  // namespace torineo

@@ -84,9 +84,6 @@ std::string percentEncoded(std::string_view word) {
 
 }  // namespace
 
-std::optional<std::string> stcBaseYahooSellerUrl;
-std::optional<std::string> stcBaseYahooKeywordUrl;
-
 std::string yahooKeywordTemplate() { return siteAddresses().auction + std::string(YAHOO_KEYWORD_PATH); }
 std::string yahooSellerTemplate() { return siteAddresses().auction + std::string(YAHOO_SELLER_PATH); }
 std::string yahooAuctionIdTemplate() { return siteAddresses().auctionItem + std::string(YAHOO_AUCTIONID_PATH); }

@@ -34,12 +34,8 @@ std::string yahooKeywordTemplate();
 std::string yahooSellerTemplate();
 std::string yahooAuctionIdTemplate();
 
-// The run's templates with page size, condition set and sort order filled in;
-// term and page offset stay open. Absent until createBaseYahooUrl builds
-// them, which stands for the raw template.
-extern std::optional<std::string> stcBaseYahooSellerUrl;
-extern std::optional<std::string> stcBaseYahooKeywordUrl;
-
+// The run's templates (stcBaseYahooSellerUrl, stcBaseYahooKeywordUrl), the
+// raw ones until createBaseYahooUrl builds them.
 std::string baseYahooSellerUrl();
 std::string baseYahooKeywordUrl();
 

@@ -7,7 +7,6 @@
 #include "core/error_log.h"
 #include "core/paths.h"
 #include "core/safe_write.h"
-#include "core/state.h"
 #include "core/text_file.h"
 
 namespace torineo {
@@ -30,21 +29,21 @@ std::string recordRow(const execInfo_Ty& record) {
          integerField(record.priceOutputEnt), integerField(record.subTotalPrice)});
 }
 
-std::string recordFileBytes() {
+std::string recordFileBytes(const std::vector<execInfo_Ty>& records) {
     std::string bytes(BYTE_ORDER_MARK);
     bytes += csvRow({EXEC_INFO_LABELS.begin(), EXEC_INFO_LABELS.end()});
-    for (const execInfo_Ty& record : stcExecInfo) bytes += recordRow(record);
+    for (const execInfo_Ty& record : records) bytes += recordRow(record);
     return bytes;
 }
 
 }  // namespace
 
-ExecResultFileResult writeExecResult() {
+ExecResultFileResult writeExecResult(const std::vector<execInfo_Ty>& records) {
     try {
         std::filesystem::create_directories(workPath(RESULTS_FOLDER));
         const std::filesystem::path path = workPath(RESULTS_FOLDER, EXECRESULT_NAME);
         waitUntilFileIsFree(path, shownName(RESULTS_FOLDER, EXECRESULT_NAME));
-        writeFileSafely(path, recordFileBytes());
+        writeFileSafely(path, recordFileBytes(records));
         return {false};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torineo {
 
@@ -49,10 +50,10 @@ struct ExecResultFileResult {
     bool failed = false;
 };
 
-// Rewrites "./resultsFolder/実行結果.csv" from stcExecInfo, waiting behind
+// Rewrites "./resultsFolder/実行結果.csv" with `records`, waiting behind
 // popup kind 7 while another program holds it. The new content is written
 // beside the old file and renamed over it, so a process killed mid-write
 // never leaves a truncated record file behind.
-ExecResultFileResult writeExecResult();
+ExecResultFileResult writeExecResult(const std::vector<execInfo_Ty>& records);
 
 }  // namespace torineo

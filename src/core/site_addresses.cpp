@@ -80,4 +80,6 @@ void setSiteAddresses(const SiteAddresses& addresses) { addressesInForce = addre
 
 void loadSiteAddresses() { addressesInForce = readSitesFile(); }
 
+void forgetSiteAddresses() { addressesInForce.reset(); }
+
 }  // namespace torineo

@@ -48,4 +48,7 @@ void setSiteAddresses(const SiteAddresses& addresses);
 // Reads the addresses again from "./defFolder/sites.ini" (defaults where absent).
 void loadSiteAddresses();
 
+// Leaves the addresses to be read again on their next use.
+void forgetSiteAddresses();
+
 }  // namespace torineo

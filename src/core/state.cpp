@@ -1,6 +1,7 @@
 #include "core/state.h"
 
 #include "core/constants.h"
+#include "core/site_addresses.h"
 
 namespace torineo {
 
@@ -20,11 +21,10 @@ ListTable stcDesKeyword;
 DistTable stcAuctionIdTable;
 DistTable stcAsinTable;
 
-std::vector<std::string> stcGetInfo;
-std::vector<execInfo_Ty> stcExecInfo;
-std::vector<searchResult_Ty> stcSearchResult;
-
 std::vector<sellerInfo_Ty> stcSellerInfo;
+
+std::optional<std::string> stcBaseYahooSellerUrl;
+std::optional<std::string> stcBaseYahooKeywordUrl;
 
 void resetState() {
     stcDefineIni = defaultDefineRecord();
@@ -36,10 +36,10 @@ void resetState() {
     stcDesKeyword.clear();
     stcAuctionIdTable.clear();
     stcAsinTable.clear();
-    stcGetInfo.clear();
-    stcExecInfo.clear();
-    stcSearchResult.clear();
     stcSellerInfo.clear();
+    stcBaseYahooSellerUrl.reset();
+    stcBaseYahooKeywordUrl.reset();
+    forgetSiteAddresses();
 }
 
 }  // namespace torineo

@@ -1,14 +1,14 @@
 #pragma once
-// Process-wide state. Created once before start-up; tests call resetState()
-// between cases.
+// What lives for the whole process: the settings read at start-up, the
+// tables, the seller cache and the run's base search addresses. A run's own
+// lists live in its SearchRunLists. Tests call resetState() between cases.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/define_record.h"
-#include "core/exec_info.h"
 #include "core/option_record.h"
-#include "core/search_result.h"
 #include "core/seller_info.h"
 #include "core/tables.h"
 
@@ -31,16 +31,18 @@ extern ListTable stcDesKeyword;      // texts cut out of titles to form the mark
 extern DistTable stcAuctionIdTable;  // auction IDs already taken up
 extern DistTable stcAsinTable;       // ASINs of the current listings
 
-// The search terms of the run and their execution records, kept parallel.
-extern std::vector<std::string> stcGetInfo;
-extern std::vector<execInfo_Ty> stcExecInfo;
-// The items of the search term being run; the position is the row number.
-extern std::vector<searchResult_Ty> stcSearchResult;
-
 // Every seller read from an item page, for the life of the process; the
 // inventory check uses it as its seller cache.
 extern std::vector<sellerInfo_Ty> stcSellerInfo;
 
+// The auction site's search addresses with the options' page size, condition
+// set and sort order filled in; term and page offset stay open. Absent until
+// createBaseYahooUrl builds them, which stands for the raw template.
+extern std::optional<std::string> stcBaseYahooSellerUrl;
+extern std::optional<std::string> stcBaseYahooKeywordUrl;
+
+// Everything above back to how the process starts, and the site addresses
+// read again on their next use.
 void resetState();
 
 }  // namespace torineo

@@ -11,7 +11,6 @@
 #include "core/error_log.h"
 #include "core/failure.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "core/text_codec.h"
 #include "core/text_file.h"
 #include "listing/batches.h"
@@ -76,29 +75,29 @@ struct Counters {
     long long price = 0;
 };
 
-void storeCounters(std::size_t startRowPos, const Counters& counters) {
-    execInfo_Ty& record = stcExecInfo.at(startRowPos);
+void storeCounters(const RunTerm& term, const Counters& counters) {
+    execInfo_Ty& record = term.record();
     record.exitResultRow = counters.result;
     record.advertOutputEnt = counters.advert;
     record.priceOutputEnt = counters.price;
     record.subTotalResult = counters.result;
     record.subTotalAdvert = counters.advert;
     record.subTotalPrice = counters.price;
-    if (startRowPos == 0) return;
+    const execInfo_Ty* previous = term.previous();
+    if (previous == nullptr) return;
     // Subtotals run over the whole run.
-    const execInfo_Ty& previous = stcExecInfo.at(startRowPos - 1);
-    *record.subTotalResult += previous.subTotalResult.value_or(0);
-    *record.subTotalAdvert += previous.subTotalAdvert.value_or(0);
-    *record.subTotalPrice += previous.subTotalPrice.value_or(0);
+    *record.subTotalResult += previous->subTotalResult.value_or(0);
+    *record.subTotalAdvert += previous->subTotalAdvert.value_or(0);
+    *record.subTotalPrice += previous->subTotalPrice.value_or(0);
 }
 
 // Writes rows `exitAmazonRow` to `end` - 1 of the term and moves the term's
 // output counters in memory; failures are thrown.
-void writeBatch(std::size_t startRowPos, long long end) {
-    const execInfo_Ty& record = stcExecInfo.at(startRowPos);
+void writeBatch(const RunTerm& term, long long end, const std::vector<std::string>& comment) {
+    const execInfo_Ty& record = term.record();
 
     BatchFile searchResult(RESULTS_FOLDER, std::string(SEARCH_NAME));
-    const std::string stamp = listingFileStamp();
+    const std::string stamp = listingFileStamp(term.run.runStart());
     BatchFile newListing(RESULTS_FOLDER, newListingFileName(stamp));
     BatchFile priceRule(PRICE_FOLDER, priceRuleFileName(stamp));
 
@@ -118,13 +117,13 @@ void writeBatch(std::size_t startRowPos, long long end) {
     Counters counters{record.exitResultRow.value_or(0), record.advertOutputEnt.value_or(0),
                       record.priceOutputEnt.value_or(0)};
     for (long long row = record.exitAmazonRow.value_or(0); row < end; ++row) {
-        const searchResult_Ty& item = stcSearchResult.at(static_cast<std::size_t>(row));
+        const searchResult_Ty& item = term.items().at(static_cast<std::size_t>(row));
         releaseDroppedAuctionId(item);
         searchResult.write(searchResultRow(item));
         ++counters.result;
         if (item.status) continue;
         const ListingPrices prices = calculatePrices(item.yahooPrice);
-        newListing.write(newListingRow(item, prices, stcOption.yahooComment));
+        newListing.write(newListingRow(item, prices, comment));
         ++counters.advert;
         priceRule.write(priceRuleRow(listingSku(item), prices));
         ++counters.price;
@@ -134,16 +133,15 @@ void writeBatch(std::size_t startRowPos, long long end) {
     priceRule.flush();
     searchResult.flush();
 
-    storeCounters(startRowPos, counters);
+    storeCounters(term, counters);
 }
 
 }  // namespace
 
-std::string listingFileStamp() {
-    const auto& started = stcExecInfo.empty() ? std::nullopt : stcExecInfo.front().startDateTime;
-    if (!started || started->empty()) return formatFileStamp(std::chrono::system_clock::now());
+std::string listingFileStamp(const std::optional<std::string>& runStart) {
+    if (!runStart || runStart->empty()) return formatFileStamp(std::chrono::system_clock::now());
     std::string stamp;
-    for (const char c : *started) {
+    for (const char c : *runStart) {
         if (c != '/' && c != ' ' && c != ':') stamp += c;
     }
     return stamp;
@@ -157,11 +155,11 @@ std::string priceRuleFileName(const std::string& stamp) {
     return std::string(PRICE_NAME) + "_" + stamp + std::string(TXT_EXTENSION);
 }
 
-OutputSearchResultResult outputSearchResult(std::size_t startRowPos, std::size_t getRowPos) {
+OutputSearchResultResult outputSearchResult(const RunTerm& term, std::size_t getRowPos, const option_Ty& options) {
     const long long end = static_cast<long long>(getRowPos) + 1;
     try {
-        if (!closesBatch(end, stcExecInfo.at(startRowPos).allResultRow.value_or(0))) return {false};
-        writeBatch(startRowPos, end);
+        if (!closesBatch(end, term.record().allResultRow.value_or(0), options.amazonTempFileNum)) return {false};
+        writeBatch(term, end, options.yahooComment);
     } catch (const std::system_error& error) {
         logCaughtFailure(92, osErrorMessage(error));
         return {true};
@@ -171,7 +169,7 @@ OutputSearchResultResult outputSearchResult(std::size_t startRowPos, std::size_t
     }
     // The table takes the batch's listings and loses its dropped items before
     // the batch counts; a resume that writes the batch again finds it so.
-    return {writeRunAuctionIdTable(static_cast<std::size_t>(end)).failed};
+    return {writeRunAuctionIdTable(term.items(), static_cast<std::size_t>(end)).failed};
 }
 
 }  // namespace torineo

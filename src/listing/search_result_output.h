@@ -6,7 +6,11 @@
 // right after: that one save is the point at which the batch counts.
 
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "core/option_record.h"
+#include "core/search_run_lists.h"
 
 namespace torineo {
 
@@ -14,15 +18,15 @@ struct OutputSearchResultResult {
     bool failed = false;
 };
 
-// Called once per finished item (row `getRowPos` of stcSearchResult) of the
-// term at `startRowPos`. Writes the rows from the term's exitAmazonRow up to
-// this one when the batch is complete: every amazonTempFileNum rows and after
+// Called once per finished item (row `getRowPos` of the item list) of
+// `term`. Writes the rows from the term's exitAmazonRow up to this one when
+// the batch is complete: every amazonTempFileNum rows of `options` and after
 // the term's last row. Otherwise writes nothing.
-OutputSearchResultResult outputSearchResult(std::size_t startRowPos, std::size_t getRowPos);
+OutputSearchResultResult outputSearchResult(const RunTerm& term, std::size_t getRowPos, const option_Ty& options);
 
-// The 14-digit stamp of the run's listing files: the first term's start time
+// The 14-digit stamp of the run's listing files: the run's start time
 // without separators, or the current local time when it has none.
-std::string listingFileStamp();
+std::string listingFileStamp(const std::optional<std::string>& runStart);
 
 // "Amazon新規_<stamp>.txt" and "価格改定_<stamp>.txt".
 std::string newListingFileName(const std::string& stamp);

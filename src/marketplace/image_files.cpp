@@ -61,6 +61,14 @@ std::string readImageBytes(const std::filesystem::path& path) {
 
 }  // namespace
 
+void removePictureFolder() {
+    try {
+        std::filesystem::remove_all(workPath(PIC_FOLDER));
+    } catch (...) {
+        logCaughtFailure(91, OTHER_ERROR);
+    }
+}
+
 std::filesystem::path removePicFile(std::string_view fileName) {
     std::filesystem::create_directories(workPath(PIC_FOLDER));
     const std::filesystem::path path = workPath(PIC_FOLDER, fileName);

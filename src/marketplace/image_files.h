@@ -37,6 +37,11 @@ DownloadResult downloadPicFile(const std::optional<std::string>& url, std::strin
 // when the old file stays.
 std::filesystem::path removePicFile(std::string_view fileName);
 
+// Removes "picFolder" with whatever it holds. The pictures are scratch copies
+// that the next matching writes anew, so a folder that cannot go costs a log
+// entry only.
+void removePictureFolder();
+
 // Writes the whole body of `url` to `path`. A try fails on a transport
 // failure, an answer other than 2xx, one above the image size cap or a write
 // that does not go through.

@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "core/constants.h"
 #include "core/error_log.h"
-#include "core/folders.h"
-#include "core/paths.h"
 #include "core/state.h"
 #include "core/term_number.h"
 #include "core/ui.h"
-#include "listing/search_result_output.h"
+#include "marketplace/image_files.h"
 #include "marketplace/matching_item.h"
 #include "marketplace/pause.h"
-#include "runfiles/temp_files.h"
 
 namespace torineo {
 
@@ -41,39 +37,21 @@ void waitAfterFailedItem() {
     pauseFor(std::chrono::seconds(std::max<long long>(0, stcOption.networkErrRetryTime.value_or(0))));
 }
 
-void removePictureFolder() {
-    try {
-        if (std::filesystem::exists(workPath(PIC_FOLDER))) deleteFolder(fromPath(workPath(PIC_FOLDER)));
-    } catch (...) {
-        // The images of the next stage replace whatever stays behind.
-        logCaughtFailure(91, OTHER_ERROR);
-    }
-}
-
 }  // namespace
 
-FinalProcessResult finalProcess(std::size_t searchRowPos, std::size_t resultRowPos) {
-    try {
-        if (outputSearchResult(searchRowPos, resultRowPos).failed) return {true};
-        return {writeTempAmazonInfo(searchRowPos, resultRowPos).failed};
-    } catch (...) {
-        logCaughtFailure(91, OTHER_ERROR);
-        return {true};
-    }
-}
-
-AmazonInfoResult getAmazonInfo(std::size_t startRowPos) {
+AmazonInfoResult getAmazonInfo(const RunTerm& term, const ItemFinished& itemFinished) {
     AmazonInfoResult result;
     MatchingSession session;
     try {
-        const long long first = std::max<long long>(0, stcExecInfo.at(startRowPos).exitAmazonRow.value_or(0));
+        std::vector<searchResult_Ty>& items = term.items();
+        const long long first = std::max<long long>(0, term.record().exitAmazonRow.value_or(0));
         long long counter = 0;
-        for (std::size_t row = static_cast<std::size_t>(first); row < stcSearchResult.size(); ++row) {
-            const std::string message = itemMessage(startRowPos, row);
+        for (std::size_t row = static_cast<std::size_t>(first); row < items.size(); ++row) {
+            const std::string message = itemMessage(term.position, row);
             const std::string started = message + std::string(START_SUFFIX);
             ui().showQuickMessage(started, started, QUICK_MESSAGE_MILLISECONDS);
             if (sessionIsDue(counter) && session.open()) session.drop();
-            searchResult_Ty& item = stcSearchResult[row];
+            searchResult_Ty& item = items[row];
             if (!item.status) {
                 try {
                     result.cancelled = matchItem(item, session, message);
@@ -86,7 +64,7 @@ AmazonInfoResult getAmazonInfo(std::size_t startRowPos) {
                     waitAfterFailedItem();
                 }
             }
-            result.failed = finalProcess(startRowPos, row).failed;
+            result.failed = !itemFinished(row);
             if (result.failed || result.cancelled) break;
         }
     } catch (const DriverStartFailure&) {

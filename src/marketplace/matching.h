@@ -1,9 +1,13 @@
 #pragma once
 // The marketplace stage of a search term: every item not yet finished is
-// matched against the marketplace's results and handed to the batch output.
+// matched against the marketplace's results and reported to the run, which
+// writes it out.
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
+
+#include "core/search_run_lists.h"
 
 namespace torineo {
 
@@ -14,17 +18,14 @@ struct AmazonInfoResult {
     bool cancelled = false;
 };
 
-// Matches the items of the term at `startRowPos` from its exitAmazonRow to
-// the end of stcSearchResult. Ends with failure when no browser session
-// starts or an item cannot be finished; "picFolder" is removed in every case.
-AmazonInfoResult getAmazonInfo(std::size_t startRowPos);
+// The run's answer to a finished item (its row in the item list): false when
+// it could not write the item out (logged), which ends the stage with failure.
+using ItemFinished = std::function<bool(std::size_t row)>;
 
-struct FinalProcessResult {
-    bool failed = false;
-};
-
-// Finishes item `resultRowPos`: the result files, then the marketplace
-// intermediate file, each written when the item closes a batch.
-FinalProcessResult finalProcess(std::size_t searchRowPos, std::size_t resultRowPos);
+// Matches the items of `term` from its exitAmazonRow to the end of the item
+// list, reporting each one finished, dropped or not. Ends with failure when
+// no browser session starts or an item cannot be finished; "picFolder" is
+// removed in every case.
+AmazonInfoResult getAmazonInfo(const RunTerm& term, const ItemFinished& itemFinished);
 
 }  // namespace torineo

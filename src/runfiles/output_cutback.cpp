@@ -6,7 +6,6 @@
 
 #include "core/constants.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "core/text_file.h"
 #include "listing/search_result_output.h"
 #include "runfiles/csv_records.h"
@@ -59,23 +58,22 @@ void cutLines(const std::filesystem::path& path, long long rows) {
 
 }  // namespace
 
-OutputRows countedOutputRows(std::size_t position) {
+OutputRows countedOutputRows(const RunTerm& term) {
     OutputRows rows;
-    if (position > 0) {
-        const execInfo_Ty& previous = stcExecInfo.at(position - 1);
-        rows = {previous.subTotalResult.value_or(0), previous.subTotalAdvert.value_or(0),
-                previous.subTotalPrice.value_or(0)};
+    if (const execInfo_Ty* previous = term.previous()) {
+        rows = {previous->subTotalResult.value_or(0), previous->subTotalAdvert.value_or(0),
+                previous->subTotalPrice.value_or(0)};
     }
-    const execInfo_Ty& record = stcExecInfo.at(position);
+    const execInfo_Ty& record = term.record();
     rows.result += record.exitResultRow.value_or(0);
     rows.advert += record.advertOutputEnt.value_or(0);
     rows.price += record.priceOutputEnt.value_or(0);
     return rows;
 }
 
-void cutOutputBack(const OutputRows& rows) {
+void cutOutputBack(const OutputRows& rows, const std::optional<std::string>& runStart) {
     cutSearchResult(rows.result);
-    const std::string stamp = listingFileStamp();
+    const std::string stamp = listingFileStamp(runStart);
     cutLines(workPath(RESULTS_FOLDER, newListingFileName(stamp)), rows.advert);
     cutLines(workPath(PRICE_FOLDER, priceRuleFileName(stamp)), rows.price);
 }

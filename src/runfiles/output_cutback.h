@@ -5,21 +5,26 @@
 // are cut off before the batch is written again, so no row is ever doubled.
 
 #include <cstddef>
+#include <optional>
+#include <string>
+
+#include "core/search_run_lists.h"
 
 namespace torineo {
 
-// How many data rows each output file holds once the term at `position` of
-// stcExecInfo stands where its record says (earlier terms included).
+// How many data rows each output file holds once `term` stands where its
+// record says (earlier terms included).
 struct OutputRows {
     long long result = 0;
     long long advert = 0;
     long long price = 0;
 };
-OutputRows countedOutputRows(std::size_t position);
+OutputRows countedOutputRows(const RunTerm& term);
 
-// Cuts the run's three output files back to `rows` data rows after their
-// headers; a file that holds fewer rows loses only a row cut short, one
-// without its whole header goes. Throws on a file-system failure.
-void cutOutputBack(const OutputRows& rows);
+// Cuts the three output files of the run started at `runStart` back to
+// `rows` data rows after their headers; a file that holds fewer rows loses
+// only a row cut short, one without its whole header goes. Throws on a
+// file-system failure.
+void cutOutputBack(const OutputRows& rows, const std::optional<std::string>& runStart);
 
 }  // namespace torineo

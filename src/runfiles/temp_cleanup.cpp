@@ -26,10 +26,9 @@ void removeIfPresent(const std::filesystem::path& path) {
 }
 
 // The stamp of the run's listing files, when the run got as far as starting.
-std::optional<std::string> runStamp() {
-    if (stcExecInfo.empty() || !stcExecInfo.front().startDateTime || stcExecInfo.front().startDateTime->empty())
-        return std::nullopt;
-    return listingFileStamp();
+std::optional<std::string> runStamp(const SearchRunLists& run) {
+    if (!run.runStart() || run.runStart()->empty()) return std::nullopt;
+    return listingFileStamp(run.runStart());
 }
 
 // Auction IDs of the items that the search result file shows as listed.
@@ -61,10 +60,10 @@ bool releaseAbandonedCandidates(bool listingsStay) {
 
 // A batch cut short left rows past the counts of the term it belongs to;
 // they go before anything is kept.
-void cutUncountedRows() {
-    for (std::size_t position = 0; position < stcExecInfo.size(); ++position) {
-        const auto& ended = stcExecInfo[position].endDateTime;
-        if (!ended || ended->empty()) return cutOutputBack(countedOutputRows(position));
+void cutUncountedRows(SearchRunLists& run) {
+    for (std::size_t position = 0; position < run.stcExecInfo.size(); ++position) {
+        const auto& ended = run.stcExecInfo[position].endDateTime;
+        if (!ended || ended->empty()) return cutOutputBack(countedOutputRows({run, position}), run.runStart());
     }
 }
 
@@ -72,11 +71,11 @@ bool saveAuctionIdTable() { return !writeListTable(AUCTIONID_NAME, stcAuctionIdT
 
 }  // namespace
 
-TempFileResult deleteTempFile(bool allDelete, bool execDelete) {
+TempFileResult deleteTempFile(SearchRunLists& run, bool allDelete, bool execDelete) {
     bool failed = false;
     try {
         if (allDelete) {
-            if (const auto stamp = runStamp()) {
+            if (const auto stamp = runStamp(run)) {
                 removeIfPresent(workPath(PRICE_FOLDER, priceRuleFileName(*stamp)));
                 removeIfPresent(workPath(RESULTS_FOLDER, newListingFileName(*stamp)));
             }
@@ -90,7 +89,7 @@ TempFileResult deleteTempFile(bool allDelete, bool execDelete) {
         logCaughtFailure(91, OTHER_ERROR);
         failed = true;
     }
-    stcSearchResult.clear();
+    run.stcSearchResult.clear();
     return {failed};
 }
 
@@ -104,19 +103,17 @@ TempFileResult releaseUnlistedCandidates() {
     }
 }
 
-InitTempInfoResult initTempInfo() {
+InitTempInfoResult initTempInfo(SearchRunLists& run) {
     try {
-        const bool listingsStay = std::any_of(stcExecInfo.begin(), stcExecInfo.end(), [](const execInfo_Ty& record) {
-            return record.advertOutputEnt.value_or(0) > 0;
-        });
-        cutUncountedRows();
+        const bool listingsStay =
+            std::any_of(run.stcExecInfo.begin(), run.stcExecInfo.end(),
+                        [](const execInfo_Ty& record) { return record.advertOutputEnt.value_or(0) > 0; });
+        cutUncountedRows(run);
         releaseAbandonedCandidates(listingsStay);
         if (!saveAuctionIdTable()) return {true, false};
         if (listingsStay) outputPopup(13);
-        if (deleteTempFile(!listingsStay, true).failed) return {true, false};
-        stcGetInfo.clear();
-        stcExecInfo.clear();
-        stcSearchResult.clear();
+        if (deleteTempFile(run, !listingsStay, true).failed) return {true, false};
+        run.clear();
         return {false, listingsStay};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

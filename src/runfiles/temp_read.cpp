@@ -38,19 +38,19 @@ sellerInfo_Ty sharedSeller(const TempSellerFields& fields) {
     return seller;
 }
 
-void readTempYahooInfo(const std::vector<CsvRecord>& rows, std::size_t count) {
+void readTempYahooInfo(const std::vector<CsvRecord>& rows, std::size_t count, std::vector<searchResult_Ty>& items) {
     for (std::size_t i = 0; i < count; ++i) {
         TempYahooItem read = parseTempYahooRow(rows[i].fields);
         if (!read.seller.name.empty()) read.item.yahooSellerInfo = sharedSeller(read.seller);
-        stcSearchResult.push_back(read.item);
+        items.push_back(read.item);
     }
 }
 
 // The candidates still open take their auction IDs again, as their collection
 // did; those of written batches are in the table file already, or were given
 // back when their item was dropped. Gives false when an add failed (logged).
-bool retakeCandidateIds() {
-    for (const searchResult_Ty& item : stcSearchResult) {
+bool retakeCandidateIds(const std::vector<searchResult_Ty>& items) {
+    for (const searchResult_Ty& item : items) {
         if (item.yahooAuctionId && !item.status && addDistListTable(item.yahooAuctionId, stcAuctionIdTable).failed)
             return false;
     }
@@ -58,13 +58,13 @@ bool retakeCandidateIds() {
 }
 
 // Gives false when the file has more rows than there are items (logged).
-bool readTempAmazonInfo(const std::vector<CsvRecord>& rows, std::size_t count) {
+bool readTempAmazonInfo(const std::vector<CsvRecord>& rows, std::size_t count, std::vector<searchResult_Ty>& items) {
     for (std::size_t i = 0; i < count; ++i) {
-        if (i >= stcSearchResult.size()) {
+        if (i >= items.size()) {
             outputErrorLog(11, std::string(ITEM_LIST_NAME), std::nullopt);
             return false;
         }
-        applyTempAmazonRow(rows[i].fields, stcSearchResult[i]);
+        applyTempAmazonRow(rows[i].fields, items[i]);
     }
     return true;
 }
@@ -75,40 +75,40 @@ bool readTempAmazonInfo(const std::vector<CsvRecord>& rows, std::size_t count) {
 // instead of being listed twice; its search result rows are written again
 // whole. No other ID of the term is in the table file (see
 // writeRunAuctionIdTable), so none needs to be guessed back.
-bool restartTerm(std::size_t position, OutputRows written) {
-    execInfo_Ty& record = stcExecInfo.at(position);
+bool restartTerm(const RunTerm& term, OutputRows written) {
+    execInfo_Ty& record = term.record();
     written.result -= record.exitResultRow.value_or(0);
-    cutOutputBack(written);
+    cutOutputBack(written, term.run.runStart());
     if (std::filesystem::exists(workPath(TEMP_FOLDER))) deleteFolder(fromPath(workPath(TEMP_FOLDER)));
-    stcSearchResult.clear();
+    term.items().clear();
     record.exitYahooPage = record.startYahooPage.value_or(1) - 1;
     record.allResultRow = 0;
     record.exitYahooRow = 0;
     record.exitAmazonRow = 0;
     record.exitResultRow = 0;
     record.subTotalResult = written.result;
-    return !writeExecResult().failed;
+    return !writeExecResult(term.run.stcExecInfo).failed;
 }
 
 }  // namespace
 
-ReadTempInfoResult readTempInfo(std::size_t startRowPos) {
+ReadTempInfoResult readTempInfo(const RunTerm& term) {
     try {
-        const execInfo_Ty& record = stcExecInfo.at(startRowPos);
+        const execInfo_Ty& record = term.record();
         const auto collected = static_cast<std::size_t>(std::max(record.allResultRow.value_or(0), 0LL));
         const auto matched = static_cast<std::size_t>(std::max(record.exitAmazonRow.value_or(0), 0LL));
-        const OutputRows written = countedOutputRows(startRowPos);
+        const OutputRows written = countedOutputRows(term);
         const std::vector<CsvRecord> auctionRows = savedRows(tempYahooPath());
         const std::vector<CsvRecord> amazonRows = savedRows(tempAmazonPath());
         if (auctionRows.size() < collected || amazonRows.size() < matched ||
             record.exitYahooRow.value_or(0) != record.allResultRow.value_or(0))
-            return {!restartTerm(startRowPos, written), true};
-        cutOutputBack(written);
+            return {!restartTerm(term, written), true};
+        cutOutputBack(written, term.run.runStart());
         cutAfter(tempYahooPath(), auctionRows, collected);
         cutAfter(tempAmazonPath(), amazonRows, matched);
-        readTempYahooInfo(auctionRows, collected);
-        if (!readTempAmazonInfo(amazonRows, matched)) return {true, false};
-        return {!retakeCandidateIds(), false};
+        readTempYahooInfo(auctionRows, collected, term.items());
+        if (!readTempAmazonInfo(amazonRows, matched, term.items())) return {true, false};
+        return {!retakeCandidateIds(term.items()), false};
     } catch (...) {
         logCaughtFailure(91, UNEXPECTED_ERROR);
         return {true, false};

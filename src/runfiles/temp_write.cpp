@@ -5,7 +5,6 @@
 #include "core/exec_info.h"
 #include "core/failure.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "listing/batches.h"
 #include "runfiles/temp_files.h"
 #include "runfiles/temp_paths.h"
@@ -19,12 +18,12 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // Appends rows `from` to `to` - 1 of the item list; the mark goes in only when
 // the file starts out empty, so a file that grows over a resume keeps one.
-void appendRows(const std::filesystem::path& path, long long from, long long to,
-                std::string (*row)(const searchResult_Ty&)) {
+void appendRows(const std::filesystem::path& path, const std::vector<searchResult_Ty>& items, long long from,
+                long long to, std::string (*row)(const searchResult_Ty&)) {
     std::filesystem::create_directories(workPath(TEMP_FOLDER));
     const bool fresh = !std::filesystem::exists(path) || std::filesystem::file_size(path) == 0;
     std::string bytes = fresh ? std::string(BYTE_ORDER_MARK) : std::string();
-    for (long long i = from; i < to; ++i) bytes += row(stcSearchResult.at(static_cast<std::size_t>(i)));
+    for (long long i = from; i < to; ++i) bytes += row(items.at(static_cast<std::size_t>(i)));
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (!out) raiseFailure("cannot open " + fromPath(path) + " for appending");
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -34,33 +33,33 @@ void appendRows(const std::filesystem::path& path, long long from, long long to,
 
 }  // namespace
 
-TempFileResult writeTempYahooInfo(std::size_t startRowPos) {
+TempFileResult writeTempYahooInfo(const RunTerm& term) {
     try {
-        execInfo_Ty& record = stcExecInfo.at(startRowPos);
+        execInfo_Ty& record = term.record();
         const long long saved = record.exitYahooRow.value_or(0);
         const long long collected = record.allResultRow.value_or(0);
         if (saved >= collected) return {false};
-        appendRows(tempYahooPath(), saved, collected, tempYahooRow);
+        appendRows(tempYahooPath(), term.items(), saved, collected, tempYahooRow);
         record.exitYahooRow = collected;
     } catch (...) {
         logCaughtFailure(91, UNEXPECTED_ERROR);
         return {true};
     }
-    return {writeExecResult().failed};
+    return {writeExecResult(term.run.stcExecInfo).failed};
 }
 
-TempFileResult writeTempAmazonInfo(std::size_t startRowPos, std::size_t getRowPos) {
+TempFileResult writeTempAmazonInfo(const RunTerm& term, std::size_t getRowPos, std::optional<long long> batchSize) {
     try {
-        execInfo_Ty& record = stcExecInfo.at(startRowPos);
+        execInfo_Ty& record = term.record();
         const long long end = static_cast<long long>(getRowPos) + 1;
-        if (!closesBatch(end, record.allResultRow.value_or(0))) return {false};
-        appendRows(tempAmazonPath(), record.exitAmazonRow.value_or(0), end, tempAmazonRow);
+        if (!closesBatch(end, record.allResultRow.value_or(0), batchSize)) return {false};
+        appendRows(tempAmazonPath(), term.items(), record.exitAmazonRow.value_or(0), end, tempAmazonRow);
         record.exitAmazonRow = end;
     } catch (...) {
         logCaughtFailure(91, UNEXPECTED_ERROR);
         return {true};
     }
-    return {writeExecResult().failed};
+    return {writeExecResult(term.run.stcExecInfo).failed};
 }
 
 }  // namespace torineo

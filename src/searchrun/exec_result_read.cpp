@@ -5,7 +5,6 @@
 #include "core/failure.h"
 #include "core/number_text.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "core/text_file.h"
 #include "runfiles/csv_records.h"
 
@@ -41,16 +40,16 @@ execInfo_Ty recordOf(const std::vector<std::string>& fields) {
 
 }  // namespace
 
-ReadExecResultResult readExecResult() {
+ReadExecResultResult readExecResult(std::vector<execInfo_Ty>& records) {
     const ReadFileResult file = openReadFile(fromPath(workPath(RESULTS_FOLDER, EXECRESULT_NAME)));
     if (file.failed) return {true};
     if (!file.exists) return {false};
     try {
         if (!file.text) raiseFailure("the execution record file is in no known encoding");
         const std::vector<CsvRecord> rows = readCsvRecords(*file.text);
-        std::vector<execInfo_Ty> records;
-        for (std::size_t i = 1; i < rows.size(); ++i) records.push_back(recordOf(rows[i].fields));
-        stcExecInfo.insert(stcExecInfo.end(), records.begin(), records.end());
+        std::vector<execInfo_Ty> read;
+        for (std::size_t i = 1; i < rows.size(); ++i) read.push_back(recordOf(rows[i].fields));
+        records.insert(records.end(), read.begin(), read.end());
         return {false};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

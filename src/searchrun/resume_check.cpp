@@ -4,7 +4,6 @@
 
 #include "auction/search_address.h"
 #include "core/popups.h"
-#include "core/state.h"
 #include "runfiles/temp_files.h"
 #include "searchrun/exec_result_read.h"
 
@@ -22,19 +21,17 @@ std::optional<std::size_t> resumePoint(const std::vector<execInfo_Ty>& records) 
     return std::nullopt;
 }
 
-CheckExecInfoResult checkExecInfo() {
-    if (readExecResult().failed) return {true, RETRY_NOTHING, 0};
-    for (const execInfo_Ty& record : stcExecInfo) stcGetInfo.push_back(record.getInfo.value_or(""));
+CheckExecInfoResult checkExecInfo(SearchRunLists& run) {
+    if (readExecResult(run.stcExecInfo).failed) return {true, RETRY_NOTHING, 0};
+    for (const execInfo_Ty& record : run.stcExecInfo) run.stcGetInfo.push_back(record.getInfo.value_or(""));
 
-    const std::optional<std::size_t> point = resumePoint(stcExecInfo);
+    const std::optional<std::size_t> point = resumePoint(run.stcExecInfo);
     if (!point) {
-        stcGetInfo.clear();
-        stcExecInfo.clear();
-        stcSearchResult.clear();
+        run.clear();
         return {false, RETRY_NOTHING, 0};
     }
     if (!popupYesNo(std::string(RESUME_QUESTION), std::string(RESUME_TITLE))) return {false, RETRY_DECLINED, 0};
-    if (createBaseYahooUrl().failed || readTempInfo(*point).failed) return {true, RETRY_NOTHING, 0};
+    if (createBaseYahooUrl().failed || readTempInfo({run, *point}).failed) return {true, RETRY_NOTHING, 0};
     return {false, RETRY_RESUME, *point};
 }
 

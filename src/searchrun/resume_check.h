@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/exec_info.h"
+#include "core/search_run_lists.h"
 
 namespace torineo {
 
@@ -25,10 +26,10 @@ struct CheckExecInfoResult {
     std::size_t startRowPos = 0;
 };
 
-// Loads the execution records and their terms. With an interrupted run, asks
-// whether to go on: "Yes" loads the term's items for the resume; "No" keeps
-// the records loaded for the decline clean-up. Without one, empties the
-// records, the terms and the item list again.
-CheckExecInfoResult checkExecInfo();
+// Loads the execution records and their terms into `run`. With an
+// interrupted run, asks whether to go on: "Yes" loads the term's items for
+// the resume; "No" keeps the records loaded for the decline clean-up.
+// Without one, empties the run again.
+CheckExecInfoResult checkExecInfo(SearchRunLists& run);
 
 }  // namespace torineo

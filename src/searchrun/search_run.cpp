@@ -3,14 +3,13 @@
 #include <chrono>
 #include <system_error>
 
-#include "auction/collection.h"
 #include "core/clock.h"
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/exec_info.h"
 #include "core/state.h"
-#include "marketplace/matching.h"
 #include "runfiles/temp_files.h"
+#include "searchrun/term_stages.h"
 #include "settings/auction_id_release.h"
 #include "settings/table_files.h"
 
@@ -37,38 +36,38 @@ bool matchingIsOpen(const execInfo_Ty& record) {
 enum class TermEnd { Finished, Cancelled, Failed };
 
 // One term, from wherever its record says it stands.
-TermEnd runTerm(std::size_t position) {
-    stampIfEmpty(stcExecInfo.at(position).startDateTime);
-    if (writeExecResult().failed) {
+TermEnd runTerm(const RunTerm& term) {
+    stampIfEmpty(term.record().startDateTime);
+    if (writeExecResult(term.run.stcExecInfo).failed) {
         outputErrorLog(91, std::string(UNEXPECTED_ERROR), outputTraceback());
         return TermEnd::Failed;
     }
-    if (collectionIsOpen(stcExecInfo.at(position))) {
-        const CollectionResult collected = getYahooInfo(position);
+    if (collectionIsOpen(term.record())) {
+        const CollectionResult collected = collectTerm(term);
         if (collected.failed) return TermEnd::Failed;
         if (collected.cancelled) return TermEnd::Cancelled;
     }
-    if (matchingIsOpen(stcExecInfo.at(position))) {
-        const AmazonInfoResult matched = getAmazonInfo(position);
+    if (matchingIsOpen(term.record())) {
+        const AmazonInfoResult matched = matchTerm(term);
         if (matched.failed) return TermEnd::Failed;
         if (matched.cancelled) return TermEnd::Cancelled;
     }
-    stampIfEmpty(stcExecInfo.at(position).endDateTime);
-    return writeExecResult().failed ? TermEnd::Failed : TermEnd::Finished;
+    stampIfEmpty(term.record().endDateTime);
+    return writeExecResult(term.run.stcExecInfo).failed ? TermEnd::Failed : TermEnd::Finished;
 }
 
 }  // namespace
 
-InitExecInfoResult initExecInfo() {
+InitExecInfoResult initExecInfo(SearchRunLists& run) {
     try {
         std::vector<execInfo_Ty> records;
         const long long startPage = stcOption.comdef.yahooStartPageNum.value();
         const long long endPage = stcOption.comdef.yahooEndPageNum.value();
-        for (const std::string& term : stcGetInfo) {
+        for (const std::string& term : run.stcGetInfo) {
             records.push_back(execInfo_Ty{term, startPage, endPage, std::nullopt, std::nullopt, startPage - 1, 0, 0, 0,
                                           0, 0, 0, 0, 0, 0});
         }
-        stcExecInfo = std::move(records);
+        run.stcExecInfo = std::move(records);
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         return {true};
@@ -76,14 +75,15 @@ InitExecInfoResult initExecInfo() {
     if (readDistTable(AUCTION_ID_TABLE_KIND).failed) return {true};
     // Auctions that a cancelled run took up but never listed are free again.
     if (releaseUnlistedCandidates().failed) return {true};
-    return {deleteTempFile(false, true).failed};
+    return {deleteTempFile(run, false, true).failed};
 }
 
-SearchResultRunResult getSearchResult(std::size_t startRowPos) {
+SearchResultRunResult getSearchResult(SearchRunLists& run, std::size_t startRowPos) {
     SearchResultRunResult result;
     try {
-        for (std::size_t position = startRowPos; position < stcExecInfo.size(); ++position) {
-            const TermEnd end = runTerm(position);
+        for (std::size_t position = startRowPos; position < run.stcExecInfo.size(); ++position) {
+            const RunTerm term{run, position};
+            const TermEnd end = runTerm(term);
             if (end == TermEnd::Failed) {
                 result.failed = true;
                 break;
@@ -92,12 +92,12 @@ SearchResultRunResult getSearchResult(std::size_t startRowPos) {
                 result.cancelled = true;
                 // The cut-off term's dropped items give their auctions back
                 // while the item list still holds them.
-                const auto written = stcExecInfo.at(position).exitAmazonRow.value_or(0);
-                if (initAuctionId(static_cast<std::size_t>(written)).failed) result.failed = true;
+                const auto written = term.record().exitAmazonRow.value_or(0);
+                if (initAuctionId(run.stcSearchResult, static_cast<std::size_t>(written)).failed) result.failed = true;
                 break;
             }
-            const bool removed = !deleteTempFile(false, false).failed;
-            if (!removed && position + 1 == stcExecInfo.size()) result.failed = true;
+            const bool removed = !deleteTempFile(run, false, false).failed;
+            if (!removed && position + 1 == run.stcExecInfo.size()) result.failed = true;
         }
     } catch (const std::system_error& error) {
         logCaughtFailure(92, osErrorMessage(error));
@@ -106,7 +106,7 @@ SearchResultRunResult getSearchResult(std::size_t startRowPos) {
         logCaughtFailure(91, UNEXPECTED_ERROR);
         result.failed = true;
     }
-    stcSearchResult.clear();
+    run.stcSearchResult.clear();
     return result;
 }
 

@@ -4,24 +4,27 @@
 
 #include <cstddef>
 
+#include "core/search_run_lists.h"
+
 namespace torineo {
 
 struct InitExecInfoResult {
     bool failed = false;
 };
 
-// One fresh record per search term; reloads the auction-ID table and removes
-// the previous run's record file, search result file and intermediate files.
-InitExecInfoResult initExecInfo();
+// One fresh record per search term of `run`; reloads the auction-ID table and
+// removes the previous run's record file, search result file and
+// intermediate files.
+InitExecInfoResult initExecInfo(SearchRunLists& run);
 
 struct SearchResultRunResult {
     bool failed = false;
     bool cancelled = false;
 };
 
-// Runs the terms from record `startRowPos` to the last. After a cancel the
-// auction IDs of the cut-off term's dropped items are released. The item
-// list is empty on return.
-SearchResultRunResult getSearchResult(std::size_t startRowPos);
+// Runs the terms of `run` from record `startRowPos` to the last. After a
+// cancel the auction IDs of the cut-off term's dropped items are released.
+// The item list is empty on return.
+SearchResultRunResult getSearchResult(SearchRunLists& run, std::size_t startRowPos);
 
 }  // namespace torineo

@@ -28,29 +28,29 @@ execInfo_Ty freshExecRecord(const std::string& term) {
 
 }  // namespace
 
-SearchGetInfoResult searchGetInfo(const std::optional<std::string>& srhInfo) {
+SearchGetInfoResult searchGetInfo(const std::vector<std::string>& terms, const std::optional<std::string>& srhInfo) {
     try {
         if (!srhInfo) return {false, false};
-        return {false, std::find(stcGetInfo.begin(), stcGetInfo.end(), *srhInfo) != stcGetInfo.end()};
+        return {false, std::find(terms.begin(), terms.end(), *srhInfo) != terms.end()};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         return {true, false};
     }
 }
 
-void addSearchTerm(const std::string& term) {
-    stcGetInfo.push_back(term);
-    stcExecInfo.push_back(freshExecRecord(term));
+void addSearchTerm(SearchRunLists& run, const std::string& term) {
+    run.stcGetInfo.push_back(term);
+    run.stcExecInfo.push_back(freshExecRecord(term));
 }
 
-void removeSearchTerm(std::size_t position) {
+void removeSearchTerm(SearchRunLists& run, std::size_t position) {
     // The lists are parallel; a position that one of them lacks means they
     // went out of step, which must not be papered over.
-    if (position >= stcGetInfo.size() || position >= stcExecInfo.size()) {
+    if (position >= run.stcGetInfo.size() || position >= run.stcExecInfo.size()) {
         raiseFailure("no search term at row " + std::to_string(position));
     }
-    stcGetInfo.erase(stcGetInfo.begin() + static_cast<std::ptrdiff_t>(position));
-    stcExecInfo.erase(stcExecInfo.begin() + static_cast<std::ptrdiff_t>(position));
+    run.stcGetInfo.erase(run.stcGetInfo.begin() + static_cast<std::ptrdiff_t>(position));
+    run.stcExecInfo.erase(run.stcExecInfo.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
 }  // namespace torineo

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/search_run_lists.h"
 
 namespace torineo {
 
@@ -13,16 +16,16 @@ struct SearchGetInfoResult {
     bool exists = false;
 };
 
-// Whether `srhInfo` equals a term of the list exactly (case, width and
+// Whether `srhInfo` equals a term of `terms` exactly (case, width and
 // blanks count). An absent text is never found.
-SearchGetInfoResult searchGetInfo(const std::optional<std::string>& srhInfo);
+SearchGetInfoResult searchGetInfo(const std::vector<std::string>& terms, const std::optional<std::string>& srhInfo);
 
-// Appends the term and a fresh execution record for it: the options' start
-// and end pages, no times, every counter 0.
-void addSearchTerm(const std::string& term);
+// Appends the term to the run and a fresh execution record for it: the
+// options' start and end pages, no times, every counter 0.
+void addSearchTerm(SearchRunLists& run, const std::string& term);
 
 // Removes the term at `position` and its execution record. Throws when the
 // position lies outside either list.
-void removeSearchTerm(std::size_t position);
+void removeSearchTerm(SearchRunLists& run, std::size_t position);
 
 }  // namespace torineo

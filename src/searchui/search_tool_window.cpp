@@ -37,28 +37,28 @@ std::string withoutTrailingBlanks(const std::string& text) {
     return last == characters.rend() ? std::string() : text.substr(0, last->start + last->length);
 }
 
-Outcome addTerm(SearchMainWindow& window, const std::string& editText) {
+Outcome addTerm(SearchMainWindow& window, SearchRunLists& run, const std::string& editText) {
     const std::string term = withoutTrailingBlanks(editText);
     if (term.empty()) return Outcome::Continue;
-    const auto [failed, exists] = searchGetInfo(term);
+    const auto [failed, exists] = searchGetInfo(run.stcGetInfo, term);
     if (failed) return Outcome::LeaveWithFailure;
     if (exists) return Outcome::Continue;
-    addSearchTerm(term);
-    window.showTerms(stcGetInfo);
+    addSearchTerm(run, term);
+    window.showTerms(run.stcGetInfo);
     window.clearEditBox();
     return Outcome::Continue;
 }
 
-Outcome deleteTerm(SearchMainWindow& window, const std::vector<std::size_t>& selectedRows) {
+Outcome deleteTerm(SearchMainWindow& window, SearchRunLists& run, const std::vector<std::size_t>& selectedRows) {
     if (selectedRows.empty()) return Outcome::Continue;
-    removeSearchTerm(selectedRows.front());
-    window.showTerms(stcGetInfo);
+    removeSearchTerm(run, selectedRows.front());
+    window.showTerms(run.stcGetInfo);
     window.clearEditBox();
     return Outcome::Continue;
 }
 
-Outcome extract() {
-    if (stcGetInfo.empty()) {
+Outcome extract(const SearchRunLists& run) {
+    if (run.stcGetInfo.empty()) {
         outputPopup(NO_TERMS_POPUP);
         return Outcome::Continue;
     }
@@ -73,19 +73,27 @@ Outcome changeTool(SearchMainWindow& window, const ToolEntry& inventoryTool, Too
     return Outcome::Leave;
 }
 
-Outcome actOn(SearchMainWindow& window, const SearchMainWindowEvent& event, const ToolEntry& inventoryTool,
-              ToolRunResult& switched) {
+// What a command works on: the window, the run's terms and the tool to switch to.
+struct WindowContext {
+    SearchMainWindow& window;
+    SearchRunLists& run;
+    const ToolEntry& inventoryTool;
+    ToolRunResult& switched;
+};
+
+Outcome actOn(const WindowContext& context, const SearchMainWindowEvent& event) {
+    SearchMainWindow& window = context.window;
     switch (event.command) {
         case SearchMainCommand::Quit:
             return Outcome::Leave;
         case SearchMainCommand::Add:
-            return addTerm(window, event.editText);
+            return addTerm(window, context.run, event.editText);
         case SearchMainCommand::Delete:
-            return deleteTerm(window, event.selectedRows);
+            return deleteTerm(window, context.run, event.selectedRows);
         case SearchMainCommand::Extract:
-            return extract();
+            return extract(context.run);
         case SearchMainCommand::ChangeTool:
-            return changeTool(window, inventoryTool, switched);
+            return changeTool(window, context.inventoryTool, context.switched);
         case SearchMainCommand::Closed:
             break;
         default:
@@ -97,18 +105,18 @@ Outcome actOn(SearchMainWindow& window, const SearchMainWindowEvent& event, cons
     return Outcome::Leave;
 }
 
-SearchMainWindowState openingState() {
-    return {currentConditionFields(), stcExtractOrderMenu, stcBidFilterMenu, stcPromptFilterMenu, stcGetInfo};
+SearchMainWindowState openingState(const SearchRunLists& run) {
+    return {currentConditionFields(), stcExtractOrderMenu, stcBidFilterMenu, stcPromptFilterMenu, run.stcGetInfo};
 }
 
 // Runs the window's commands until one leaves the loop.
-Outcome runEvents(SearchMainWindow& window, const ToolEntry& inventoryTool, ToolRunResult& switched) {
+Outcome runEvents(const WindowContext& context) {
     for (;;) {
-        const SearchMainWindowEvent event = window.waitForEvent();
+        const SearchMainWindowEvent event = context.window.waitForEvent();
         // The close box stores nothing typed since the last command.
         if (event.command == SearchMainCommand::Closed) return Outcome::Leave;
         if (takeOverConditionFields(event.fields).failed) return Outcome::LeaveWithFailure;
-        if (const Outcome outcome = actOn(window, event, inventoryTool, switched); outcome != Outcome::Continue) {
+        if (const Outcome outcome = actOn(context, event); outcome != Outcome::Continue) {
             return outcome;
         }
     }
@@ -116,13 +124,13 @@ Outcome runEvents(SearchMainWindow& window, const ToolEntry& inventoryTool, Tool
 
 }  // namespace
 
-SearchToolFramResult searchToolFram(const ToolEntry& inventoryTool) {
+SearchToolFramResult searchToolFram(SearchRunLists& run, const ToolEntry& inventoryTool) {
     SearchToolFramResult result;
     ToolRunResult switched;
     std::unique_ptr<SearchMainWindow> window;
     try {
-        window = ui().openSearchMainWindow(openingState());
-        const Outcome outcome = runEvents(*window, inventoryTool, switched);
+        window = ui().openSearchMainWindow(openingState(run));
+        const Outcome outcome = runEvents({*window, run, inventoryTool, switched});
         result.failed = outcome == Outcome::LeaveWithFailure;
         result.runRequested = outcome == Outcome::LeaveWithRun;
     } catch (...) {

@@ -2,6 +2,7 @@
 // The search tool's main window: the search terms, the search conditions and
 // the start of a run.
 
+#include "core/search_run_lists.h"
 #include "core/tool_switch.h"
 
 namespace torineo {
@@ -12,12 +13,12 @@ struct SearchToolFramResult {
     bool exitFlag = false;      // handed back by the inventory tool after a switch
 };
 
-// Shows the main window until a run is requested, the user quits or a failure
-// ends it. Every command first takes over the condition fields; when the
+// Shows the main window, where the user edits the terms of `run`, until a
+// run is requested, the user quits or a failure ends it. Every command first takes over the condition fields; when the
 // window ends without failure the common options and the definition file are
 // written. "切替" confirmed runs `inventoryTool` to its end and then ends
 // the window as the close box does, handing back that tool's failure and
 // exit flag; without an inventory tool the command does nothing.
-SearchToolFramResult searchToolFram(const ToolEntry& inventoryTool = {});
+SearchToolFramResult searchToolFram(SearchRunLists& run, const ToolEntry& inventoryTool = {});
 
 }  // namespace torineo

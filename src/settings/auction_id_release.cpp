@@ -23,24 +23,24 @@ bool releaseDroppedAuctionId(const searchResult_Ty& item) {
     return true;
 }
 
-InitAuctionIdResult initAuctionId(std::size_t committedRows) {
+InitAuctionIdResult initAuctionId(const std::vector<searchResult_Ty>& items, std::size_t committedRows) {
     bool failed = false;
     bool changed = false;
     try {
-        for (const searchResult_Ty& item : stcSearchResult) changed = releaseDroppedAuctionId(item) || changed;
+        for (const searchResult_Ty& item : items) changed = releaseDroppedAuctionId(item) || changed;
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         failed = true;
     }
-    if (changed && writeRunAuctionIdTable(committedRows).failed) failed = true;
+    if (changed && writeRunAuctionIdTable(items, committedRows).failed) failed = true;
     return {failed};
 }
 
-RunAuctionIdTableResult writeRunAuctionIdTable(std::size_t committedRows) {
+RunAuctionIdTableResult writeRunAuctionIdTable(const std::vector<searchResult_Ty>& items, std::size_t committedRows) {
     try {
         std::unordered_set<std::string> pending;
-        for (std::size_t row = committedRows; row < stcSearchResult.size(); ++row) {
-            const searchResult_Ty& item = stcSearchResult[row];
+        for (std::size_t row = committedRows; row < items.size(); ++row) {
+            const searchResult_Ty& item = items[row];
             if (!item.status && item.yahooAuctionId) pending.insert(*item.yahooAuctionId);
         }
         std::vector<std::string> entries;

@@ -3,6 +3,7 @@
 // so that a later run may take those auctions up again.
 
 #include <cstddef>
+#include <vector>
 
 #include "core/search_result.h"
 
@@ -17,23 +18,24 @@ struct InitAuctionIdResult {
     bool failed = false;
 };
 
-// Releases the IDs of every dropped item of stcSearchResult and, when the
+// Releases the IDs of every dropped item of the term's `items` and, when the
 // table changed, saves the auction-ID file (as writeRunAuctionIdTable, with
-// the term's first `committedRows` items written). The save runs also after a failure in the
-// loop, so the file matches the IDs released so far; the result is failed
-// when either step failed.
-InitAuctionIdResult initAuctionId(std::size_t committedRows);
+// the first `committedRows` items written). The save runs also after a
+// failure in the loop, so the file matches the IDs released so far; the
+// result is failed when either step failed.
+InitAuctionIdResult initAuctionId(const std::vector<searchResult_Ty>& items, std::size_t committedRows);
 
 struct RunAuctionIdTableResult {
     bool failed = false;
 };
 
-// Saves the auction-ID table as the run's files stand: the items of
-// stcSearchResult from row `committedRows` on are not written to any output
+// Saves the auction-ID table as the run's files stand: the term's `items`
+// from row `committedRows` on are not written to any output
 // file yet, so the IDs those candidates took stay out of the file until their
 // batch is written. Whatever kills the run, the file then holds the IDs it
 // held before plus those of written listings, and nothing a resume or a new
 // run would have to guess back.
-[[nodiscard]] RunAuctionIdTableResult writeRunAuctionIdTable(std::size_t committedRows);
+[[nodiscard]] RunAuctionIdTableResult writeRunAuctionIdTable(const std::vector<searchResult_Ty>& items,
+                                                             std::size_t committedRows);
 
 }  // namespace torineo

@@ -26,7 +26,6 @@ protected:
         fs::copy(fs::path(TORINEO_FIXTURES) / "../../defaults/defFolder", "defFolder");
         scripted.ui.startAnswers = {{true, 1}};
     }
-    ~DriverStepsAtStartup() override { setSiteAddresses(SiteAddresses{}); }
     void indexSiteAt(const std::string& address) const {
         test::writeFileBytes("defFolder/sites.ini", "driver_index = " + address + "\n");
         loadSiteAddresses();

@@ -104,16 +104,12 @@ protected:
         ::setenv("PATH", ((work.path() / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
         scripted.ui.startAnswers = {{true, 1}};
     }
-    ~DeclinedResume() override {
-        ::setenv("PATH", previousPath_.c_str(), 1);
-        setSiteAddresses(SiteAddresses{});
-    }
+    ~DeclinedResume() override { ::setenv("PATH", previousPath_.c_str(), 1); }
 
     void interruptedRun(long long listingRows) {
-        stcExecInfo = {{"seller_a", 1, 2, "2024/05/06 07:08:09", std::nullopt, 1, 20, 20, 10, 10, 10, listingRows,
-                        listingRows, listingRows, listingRows}};
-        ASSERT_FALSE(writeExecResult().failed);
-        stcExecInfo.clear();
+        ASSERT_FALSE(writeExecResult({{"seller_a", 1, 2, "2024/05/06 07:08:09", std::nullopt, 1, 20, 20, 10, 10, 10,
+                                       listingRows, listingRows, listingRows, listingRows}})
+                         .failed);
         std::filesystem::create_directories("priceFolder");
         std::string rows = "h1\r\nh2\r\nh3\r\n";  // three header lines
         for (long long row = 0; row < listingRows; ++row) rows += "ANY_x\t\r\n";

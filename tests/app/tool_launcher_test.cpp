@@ -23,7 +23,6 @@ protected:
         test::writeFileBytes("defFolder/sites.ini", "driver_index = " + driverSite.address() + "\n");
         loadSiteAddresses();
     }
-    ~ToolLauncher() override { setSiteAddresses(SiteAddresses{}); }
     test::TempWorkDir work;
     test::ScopedScriptedUi scripted;
     test::DriverSite driverSite;
@@ -50,8 +49,9 @@ TEST_F(ToolLauncher, SearchToolOpensItsMainWindowUntilClosed) {
 }
 
 TEST_F(ToolLauncher, DeclinedResumeIsPassedOn) {
-    stcExecInfo = {{"seller_a", 1, 2, "2024/05/06 07:08:09", std::nullopt, 1, 20, 20, 0, 0, 0, 0, 0, 0, 0}};
-    ASSERT_FALSE(writeExecResult().failed);
+    ASSERT_FALSE(
+        writeExecResult({{"seller_a", 1, 2, "2024/05/06 07:08:09", std::nullopt, 1, 20, 20, 0, 0, 0, 0, 0, 0, 0}})
+            .failed);
     const ToolRunResult tool = runChosenTool(SEARCH_TOOL_KIND);
     EXPECT_FALSE(tool.failed);
     EXPECT_TRUE(tool.exitFlag);

@@ -36,10 +36,6 @@ protected:
         site.pointSiteAddressesHere();
         ASSERT_FALSE(createBaseYahooUrl().failed);
     }
-    void TearDown() override {
-        stcBaseYahooSellerUrl.reset();
-        stcBaseYahooKeywordUrl.reset();
-    }
 
     // Options and tables under which the site's default item is a candidate.
     static void useDefaults() {

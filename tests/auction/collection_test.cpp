@@ -13,6 +13,7 @@
 #include "core/site_addresses.h"
 #include "core/split.h"
 #include "core/state.h"
+#include "searchrun/term_stages.h"
 #include "sites/auction_site.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
@@ -44,9 +45,9 @@ std::size_t rowsIn(const std::filesystem::path& file) {
     return rows;
 }
 
-std::vector<std::string> auctionIds() {
+std::vector<std::string> auctionIdsOf(const std::vector<searchResult_Ty>& items) {
     std::vector<std::string> ids;
-    for (const searchResult_Ty& item : stcSearchResult) ids.push_back(item.yahooAuctionId.value_or("(none)"));
+    for (const searchResult_Ty& item : items) ids.push_back(item.yahooAuctionId.value_or("(none)"));
     return ids;
 }
 
@@ -61,11 +62,6 @@ protected:
         prepare();
         startTerm("yamada", 5);
     }
-    void TearDown() override {
-        stcBaseYahooSellerUrl.reset();
-        stcBaseYahooKeywordUrl.reset();
-    }
-
     // Options under which the site's default items are candidates, two entries
     // taken from each page, and the program pointed at the site.
     void prepare() {
@@ -76,29 +72,29 @@ protected:
     }
 
     // The term as a new run prepares it: pages 1 to `endPage`, nothing collected.
-    static void startTerm(const std::string& term, long long endPage) {
-        stcGetInfo = {term};
-        stcExecInfo = {{.getInfo = term,
-                        .startYahooPage = 1,
-                        .endYahooPage = endPage,
-                        .startDateTime = "",
-                        .endDateTime = "",
-                        .exitYahooPage = 0,
-                        .allResultRow = 0,
-                        .exitYahooRow = 0,
-                        .exitAmazonRow = 0,
-                        .exitResultRow = 0,
-                        .subTotalResult = 0,
-                        .advertOutputEnt = 0,
-                        .subTotalAdvert = 0,
-                        .priceOutputEnt = 0,
-                        .subTotalPrice = 0}};
-        stcSearchResult.clear();
+    void startTerm(const std::string& term, long long endPage) {
+        run.stcGetInfo = {term};
+        run.stcExecInfo = {{.getInfo = term,
+                            .startYahooPage = 1,
+                            .endYahooPage = endPage,
+                            .startDateTime = "",
+                            .endDateTime = "",
+                            .exitYahooPage = 0,
+                            .allResultRow = 0,
+                            .exitYahooRow = 0,
+                            .exitAmazonRow = 0,
+                            .exitResultRow = 0,
+                            .subTotalResult = 0,
+                            .advertOutputEnt = 0,
+                            .subTotalAdvert = 0,
+                            .priceOutputEnt = 0,
+                            .subTotalPrice = 0}};
+        run.stcSearchResult.clear();
     }
 
     // "exitYahooPage/allResultRow/exitYahooRow" of the record in memory.
-    static std::string progress() {
-        const execInfo_Ty& record = stcExecInfo.at(0);
+    std::string progress() const {
+        const execInfo_Ty& record = run.stcExecInfo.at(0);
         return std::to_string(*record.exitYahooPage) + "/" + std::to_string(*record.allResultRow) + "/" +
                std::to_string(*record.exitYahooRow);
     }
@@ -120,6 +116,7 @@ protected:
 
     test::TempWorkDir workDir;
     test::ScopedScriptedUi scripted;
+    SearchRunLists run;
     test::AuctionSite site;
 };
 
@@ -132,12 +129,13 @@ TEST_F(CollectionTest, PagesThroughTheTermSavingAfterEveryPage) {
         savedBefore[target.substr(at, target.find('&', at) - at)] = {savedProgress(execFile()), rowsIn(tempFile())};
     });
 
-    const CollectionResult result = getYahooInfo(0);
+    const CollectionResult result = collectTerm({run, 0});
 
     EXPECT_FALSE(result.failed);
     EXPECT_FALSE(result.cancelled);
     // Two entries of each page; the fourth page is empty, so the term ends there.
-    EXPECT_EQ(auctionIds(), (std::vector<std::string>{"x1001", "x1002", "x1021", "x1022", "x1041", "x1042"}));
+    EXPECT_EQ(auctionIdsOf(run.stcSearchResult),
+              (std::vector<std::string>{"x1001", "x1002", "x1021", "x1022", "x1041", "x1042"}));
     EXPECT_EQ(listOffsets(), (std::vector<std::string>{"1", "21", "41", "61"}));
     EXPECT_EQ(savedBefore["1"], std::make_pair(std::string("none"), std::size_t{0}));
     EXPECT_EQ(savedBefore["21"], std::make_pair(std::string("1/2/2"), std::size_t{2}));
@@ -167,16 +165,16 @@ TEST_F(CollectionTest, PagesThroughTheTermSavingAfterEveryPage) {
 }
 
 TEST_F(CollectionTest, ResumesAtThePageAfterTheLastSavedOne) {
-    stcExecInfo[0].exitYahooPage = 1;
-    stcExecInfo[0].allResultRow = 2;
-    stcExecInfo[0].exitYahooRow = 2;
-    stcExecInfo[0].endYahooPage = 2;
-    for (const char* id : {"x1001", "x1002"}) stcSearchResult.emplace_back().yahooAuctionId = id;
+    run.stcExecInfo[0].exitYahooPage = 1;
+    run.stcExecInfo[0].allResultRow = 2;
+    run.stcExecInfo[0].exitYahooRow = 2;
+    run.stcExecInfo[0].endYahooPage = 2;
+    for (const char* id : {"x1001", "x1002"}) run.stcSearchResult.emplace_back().yahooAuctionId = id;
 
-    EXPECT_FALSE(getYahooInfo(0).failed);
+    EXPECT_FALSE(collectTerm({run, 0}).failed);
 
     EXPECT_EQ(listOffsets(), std::vector<std::string>{"21"});
-    EXPECT_EQ(auctionIds(), (std::vector<std::string>{"x1001", "x1002", "x1021", "x1022"}));
+    EXPECT_EQ(auctionIdsOf(run.stcSearchResult), (std::vector<std::string>{"x1001", "x1002", "x1021", "x1022"}));
     EXPECT_EQ(progress(), "2/4/4");
     EXPECT_EQ(rowsIn(tempFile()), 2u);
     EXPECT_EQ(scripted.ui.shownOf("quick").at(0).text, "「001」- ヤフオク情報(2ページ)の取得開始");
@@ -191,8 +189,8 @@ TEST_F(CollectionTest, EntryLimitOfAPage) {
         stcYahooStopNo = limit;
         stcAuctionIdTable.clear();
         scripted.ui.shown.clear();
-        EXPECT_FALSE(getYahooInfo(0).failed) << limit;
-        EXPECT_EQ(stcSearchResult.size(), handled) << limit;
+        EXPECT_FALSE(collectTerm({run, 0}).failed) << limit;
+        EXPECT_EQ(run.stcSearchResult.size(), handled) << limit;
         EXPECT_EQ(scripted.ui.shownOf("progress").at(0).text,
                   "「001」- ヤフオク情報(1ページ)の取得中/" + std::to_string(handled))
             << limit;
@@ -204,12 +202,12 @@ TEST_F(CollectionTest, CancelBetweenEntriesTakesTheCutShortPageBack) {
     scripted.ui.cancelRequests = {false, false, false, true};
     scripted.ui.answers = {true};
 
-    const CollectionResult result = getYahooInfo(0);
+    const CollectionResult result = collectTerm({run, 0});
 
     EXPECT_FALSE(result.failed);
     EXPECT_TRUE(result.cancelled);
     // x1021 was read, but its page is read again on resume: it must not count as taken up.
-    EXPECT_EQ(auctionIds(), (std::vector<std::string>{"x1001", "x1002"}));
+    EXPECT_EQ(auctionIdsOf(run.stcSearchResult), (std::vector<std::string>{"x1001", "x1002"}));
     EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"x1001", "x1002"}));
     EXPECT_EQ(test::readFileBytes(idFile()), "");  // candidates not listed yet
     EXPECT_EQ(progress(), "1/2/2");
@@ -236,11 +234,11 @@ TEST_F(CollectionTest, CancelWhileAnItemPageLoadsEndsItsTransfer) {
     };
     scripted.ui.answers = {true};
 
-    const CollectionResult result = getYahooInfo(0);
+    const CollectionResult result = collectTerm({run, 0});
 
     EXPECT_FALSE(result.failed);
     EXPECT_TRUE(result.cancelled);
-    EXPECT_EQ(auctionIds(), (std::vector<std::string>{"x1001", "x1002"}));
+    EXPECT_EQ(auctionIdsOf(run.stcSearchResult), (std::vector<std::string>{"x1001", "x1002"}));
     EXPECT_EQ(test::readFileBytes(idFile()), "");  // candidates not listed yet
     EXPECT_EQ(progress(), "1/2/2");
     // Nothing was asked of the site after the item page whose transfer was ended.
@@ -256,11 +254,11 @@ TEST_F(CollectionTest, CancelWhileAnItemPageLoadsEndsItsTransfer) {
 TEST_F(CollectionTest, AccessLimitEndsTheTermWithWhatWasCollected) {
     site.limitAccessAfter(7);  // the first list page and three pages for each of its two items
 
-    const CollectionResult result = getYahooInfo(0);
+    const CollectionResult result = collectTerm({run, 0});
 
     EXPECT_FALSE(result.failed);
     EXPECT_FALSE(result.cancelled);
-    EXPECT_EQ(auctionIds(), (std::vector<std::string>{"x1001", "x1002"}));
+    EXPECT_EQ(auctionIdsOf(run.stcSearchResult), (std::vector<std::string>{"x1001", "x1002"}));
     EXPECT_EQ(progress(), "1/2/2");
     EXPECT_EQ(test::readFileBytes(idFile()), "");  // candidates not listed yet
     EXPECT_TRUE(test::loggedMessages().empty());
@@ -302,7 +300,7 @@ TEST_F(CollectionTest, FailuresEndTheCollectionWithoutSavingTheTable) {
         scripted.ui.shown.clear();
         if (c.arrange) c.arrange();
 
-        const CollectionResult result = getYahooInfo(0);
+        const CollectionResult result = collectTerm({run, 0});
 
         EXPECT_TRUE(result.failed) << c.name;
         EXPECT_FALSE(result.cancelled) << c.name;

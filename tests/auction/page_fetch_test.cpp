@@ -39,10 +39,6 @@ protected:
         site.pointSiteAddressesHere();
         ASSERT_FALSE(createBaseYahooUrl().failed);
     }
-    void TearDown() override {
-        stcBaseYahooSellerUrl.reset();
-        stcBaseYahooKeywordUrl.reset();
-    }
 
     test::TempWorkDir workDir;
     test::AuctionSite site;

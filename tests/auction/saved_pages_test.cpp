@@ -39,10 +39,6 @@ protected:
         saved.pointSiteAddressesHere();
         ASSERT_FALSE(createBaseYahooUrl().failed);
     }
-    void TearDown() override {
-        stcBaseYahooSellerUrl.reset();
-        stcBaseYahooKeywordUrl.reset();
-    }
 
     // Serves a saved page at `path`, its links to the real site turned to this one.
     void serve(const std::string& path, const std::string& fixture, int status = 200) {

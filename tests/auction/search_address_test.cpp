@@ -12,15 +12,7 @@ namespace {
 
 class SearchAddressTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setSiteAddresses({"https://auction.test", "https://item.test", "https://market.test"});
-        stcBaseYahooSellerUrl.reset();
-        stcBaseYahooKeywordUrl.reset();
-    }
-    void TearDown() override {
-        stcBaseYahooSellerUrl.reset();
-        stcBaseYahooKeywordUrl.reset();
-    }
+    void SetUp() override { setSiteAddresses({"https://auction.test", "https://item.test", "https://market.test"}); }
     test::TempWorkDir workDir;
 };
 

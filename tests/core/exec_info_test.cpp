@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "support/immutable_file.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
@@ -23,18 +22,19 @@ constexpr std::string_view HEADER_ROW =
 class ExecResultFile : public ::testing::Test {
 protected:
     test::TempWorkDir work;
+    std::vector<execInfo_Ty> records;
     test::ScopedScriptedUi scripted;
 };
 
 TEST_F(ExecResultFile, WritesHeaderAndEveryRecordReplacingTheFile) {
-    stcExecInfo = {
+    records = {
         {"seller_a", 1, 3, "2024/05/06 07:08:09", "2024/05/06 08:00:00", 3, 60, 60, 60, 60, 60, 12, 12, 12, 12},
         {"ポケモン, \"カード\"", 1, 3, "2024/05/06 08:00:01", std::nullopt, 1, 20, 20, 10, 10, 70, 2, 14, 2, 14},
         {"未着手", 2, 5, std::nullopt, std::nullopt, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     };
-    ASSERT_FALSE(writeExecResult().failed);
-    stcExecInfo.resize(2);
-    ASSERT_FALSE(writeExecResult().failed);
+    ASSERT_FALSE(writeExecResult(records).failed);
+    records.resize(2);
+    ASSERT_FALSE(writeExecResult(records).failed);
 
     EXPECT_EQ(readFileBytes(recordFile()),
               std::string(HEADER_ROW) +
@@ -44,8 +44,8 @@ TEST_F(ExecResultFile, WritesHeaderAndEveryRecordReplacingTheFile) {
 }
 
 TEST_F(ExecResultFile, AbsentFieldsAreEmpty) {
-    stcExecInfo = {execInfo_Ty{}};
-    ASSERT_FALSE(writeExecResult().failed);
+    records = {execInfo_Ty{}};
+    ASSERT_FALSE(writeExecResult(records).failed);
     EXPECT_EQ(readFileBytes(recordFile()), std::string(HEADER_ROW) + ",,,,,,,,,,,,,,\r\n");
 }
 
@@ -54,8 +54,8 @@ TEST_F(ExecResultFile, WaitsWhileAnotherProgramHoldsTheFile) {
     test::writeFileBytes(recordFile(), "old");
     if (!test::makeImmutable(recordFile())) GTEST_SKIP() << "the immutable flag cannot be set here";
     scripted.ui.onMessage = [](const test::Shown&) { test::makeMutable(recordFile()); };
-    stcExecInfo = {execInfo_Ty{}};
-    ASSERT_FALSE(writeExecResult().failed);
+    records = {execInfo_Ty{}};
+    ASSERT_FALSE(writeExecResult(records).failed);
     ASSERT_EQ(scripted.ui.shownOf("message").size(), 1u);
     EXPECT_TRUE(scripted.ui.shownOf("message")[0].text.starts_with("./resultsFolder/実行結果.csv"));
     EXPECT_TRUE(readFileBytes(recordFile()).starts_with(HEADER_ROW));
@@ -63,7 +63,7 @@ TEST_F(ExecResultFile, WaitsWhileAnotherProgramHoldsTheFile) {
 
 TEST_F(ExecResultFile, FailureIsLoggedAndLeavesTheOldFile) {
     test::writeFileBytes("resultsFolder", "a file where the folder belongs");
-    EXPECT_TRUE(writeExecResult().failed);
+    EXPECT_TRUE(writeExecResult(records).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
 }
 

@@ -42,6 +42,7 @@ protected:
         stcOption.daysToShip = {3, 4, 8};
     }
     test::TempWorkDir work;
+    SearchRunLists run;
     test::ScopedQtUi qt;
 };
 
@@ -66,7 +67,7 @@ TEST_F(MainWindowMenus, EditAndViewMenusHoldTheirEntriesAndOpenTheirWindows) {
         w.close();
     })});
 
-    const SearchToolFramResult result = searchToolFram();
+    const SearchToolFramResult result = searchToolFram(run);
 
     EXPECT_FALSE(result.failed);
     EXPECT_TRUE(blackListShown);

@@ -272,6 +272,7 @@ protected:
         stcOption.daysToShip = {3, 4, 8};
     }
     test::TempWorkDir work;
+    SearchRunLists run;
     test::ScopedQtUi qtUi;
 };
 
@@ -294,16 +295,16 @@ TEST_F(SearchToolFramTest, TermsTypedAndDeletedThenExtractRequestsARun) {
         click("extractButton"),
     });
 
-    const SearchToolFramResult result = searchToolFram();
+    const SearchToolFramResult result = searchToolFram(run);
 
     EXPECT_TRUE(script.finished());
     EXPECT_FALSE(result.failed);
     EXPECT_TRUE(result.runRequested);
     EXPECT_EQ(script.messages, QStringList{"取得情報を読み込んでから、実行して下さい。"});
     EXPECT_EQ(tableSeen, (QStringList{"出品者A", "キーワード　B", "出品者A"}));
-    EXPECT_EQ(stcGetInfo, std::vector<std::string>{"キーワード　B"});
-    ASSERT_EQ(stcExecInfo.size(), 1u);
-    EXPECT_EQ(stcExecInfo[0].getInfo, "キーワード　B");
+    EXPECT_EQ(run.stcGetInfo, std::vector<std::string>{"キーワード　B"});
+    ASSERT_EQ(run.stcExecInfo.size(), 1u);
+    EXPECT_EQ(run.stcExecInfo[0].getInfo, "キーワード　B");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path("defFolder/共通定義.txt")));
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path("defFolder/define.ini")));
@@ -315,7 +316,7 @@ TEST_F(SearchToolFramTest, ALetterInTheStartPageEndsTheWindowWithFailure) {
                             window.findChild<QAction*>("quitAction")->trigger();
                         }}});
 
-    const SearchToolFramResult result = searchToolFram();
+    const SearchToolFramResult result = searchToolFram(run);
 
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(result.failed);
@@ -328,7 +329,7 @@ TEST_F(SearchToolFramTest, ALetterInTheStartPageEndsTheWindowWithFailure) {
 TEST_F(SearchToolFramTest, TheCloseBoxEndsTheWindowWithoutARun) {
     UserScript script({});
 
-    const SearchToolFramResult result = searchToolFram();
+    const SearchToolFramResult result = searchToolFram(run);
 
     EXPECT_FALSE(result.failed);
     EXPECT_FALSE(result.runRequested);

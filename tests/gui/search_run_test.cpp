@@ -70,7 +70,6 @@ protected:
         test::prepareSampleRunFolder(work.path(), sites);
         loadSiteAddresses();
     }
-    ~SearchRunThroughTheWindow() override { setSiteAddresses(SiteAddresses{}); }
 
     test::TempWorkDir work;
     test::ScopedQtUi qtUi;

@@ -62,7 +62,6 @@ TEST_F(StartupSequence, DefaultSettingsOpenTheSearchToolWithoutAnyLogEntry) {
     ASSERT_TRUE(afterExecute && afterExecute->answered());
     EXPECT_EQ(nextTitle, "トリネオ検索ツールV1.9.1");
     EXPECT_FALSE(std::filesystem::exists("logFolder/errFile.csv"));
-    setSiteAddresses(SiteAddresses{});
 }
 
 }  // namespace

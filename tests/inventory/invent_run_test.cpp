@@ -55,11 +55,6 @@ protected:
         stcBlackList2 = {"badseller"};
         site.pointSiteAddressesHere();
     }
-    ~InventRun() override {
-        setSiteAddresses(SiteAddresses{});
-        stcBaseYahooSellerUrl.reset();
-        stcBaseYahooKeywordUrl.reset();
-    }
 
     // The pages behind the mixed report, in report order.
     void serveMixedReport() {

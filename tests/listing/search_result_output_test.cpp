@@ -144,7 +144,7 @@ protected:
         stcOption.defStopper = rowsOf<StopperRow>(options["defStopper"]);
         stcOption.yahooComment = options["yahooComment"].get<std::vector<std::string>>();
         stcOption.amazonTempFileNum = scenario.data["batchSize"].get<long long>();
-        stcExecInfo.clear();
+        run.stcExecInfo.clear();
         for (std::size_t term = 0; term < scenario.termCount(); ++term) {
             execInfo_Ty record{"term" + std::to_string(term),
                                1,
@@ -161,12 +161,12 @@ protected:
                                0,
                                0,
                                0};
-            stcExecInfo.push_back(record);
+            run.stcExecInfo.push_back(record);
             for (const searchResult_Ty& item : itemsOf(scenario, term)) {
                 if (item.yahooAuctionId) stcAuctionIdTable.add(*item.yahooAuctionId);
             }
         }
-        stcExecInfo.front().startDateTime = startDateTime;
+        run.stcExecInfo.front().startDateTime = startDateTime;
     }
 
     // What the matching loop does for rows `from` to `to` - 1 of a term: the
@@ -174,14 +174,14 @@ protected:
     // and saving the record.
     void finishRows(std::size_t term, std::size_t from, std::size_t to) {
         for (std::size_t row = from; row < to; ++row) {
-            ASSERT_FALSE(outputSearchResult(term, row).failed) << "row " << row;
-            ASSERT_FALSE(writeTempAmazonInfo(term, row).failed) << "row " << row;
+            ASSERT_FALSE(outputSearchResult({run, term}, row, stcOption).failed) << "row " << row;
+            ASSERT_FALSE(writeTempAmazonInfo({run, term}, row, stcOption.amazonTempFileNum).failed) << "row " << row;
         }
     }
 
     void finishTerm(const Scenario& scenario, std::size_t term) {
-        stcSearchResult = itemsOf(scenario, term);
-        finishRows(term, 0, stcSearchResult.size());
+        run.stcSearchResult = itemsOf(scenario, term);
+        finishRows(term, 0, run.stcSearchResult.size());
     }
 
     void expectFiles(const Scenario& scenario, const std::string& stamp) {
@@ -191,6 +191,7 @@ protected:
     }
 
     test::TempWorkDir work;
+    SearchRunLists run;
     test::ScopedScriptedUi scripted;
 };
 
@@ -220,7 +221,7 @@ TEST_F(SearchResultOutput, RichItemsGiveTheExpectedFilesAndReleaseDroppedIds) {
     EXPECT_EQ(stcAuctionIdTable.entries(), kept);
     EXPECT_EQ(readFileBytes(auctionIdFile()),
               "x100000001\r\nw200000002\r\nt400000004\r\nb600000006\r\nr700000007\r\nz999999999\r\n");
-    const execInfo_Ty& record = stcExecInfo[0];
+    const execInfo_Ty& record = run.stcExecInfo[0];
     EXPECT_EQ(record.exitResultRow, 7);
     EXPECT_EQ(record.subTotalResult, 7);
     EXPECT_EQ(record.advertOutputEnt, 4);
@@ -236,7 +237,7 @@ TEST_F(SearchResultOutput, BatchesAreWrittenAfterEveryTenthItemAndTheLast) {
     const Scenario scenario = loadScenario("batch");
     const std::string started = scenario.data["startDateTime"];
     startRun(scenario, started);
-    stcSearchResult = itemsOf(scenario, 0);
+    run.stcSearchResult = itemsOf(scenario, 0);
     const std::vector<std::pair<std::size_t, std::size_t>> rowsAfter = {{1, 0},   {9, 0},   {10, 10}, {14, 10},
                                                                         {19, 10}, {20, 20}, {24, 20}, {25, 25}};
     std::size_t done = 0;
@@ -244,13 +245,13 @@ TEST_F(SearchResultOutput, BatchesAreWrittenAfterEveryTenthItemAndTheLast) {
         finishRows(0, done, finished);
         done = finished;
         EXPECT_EQ(dataRows(resultFile(), 1), written) << "after item " << finished;
-        EXPECT_EQ(stcExecInfo[0].exitResultRow, static_cast<long long>(written));
+        EXPECT_EQ(run.stcExecInfo[0].exitResultRow, static_cast<long long>(written));
     }
     finishTerm(scenario, 1);
 
     expectFiles(scenario, stampOf(started));
-    const execInfo_Ty& first = stcExecInfo[0];
-    const execInfo_Ty& second = stcExecInfo[1];
+    const execInfo_Ty& first = run.stcExecInfo[0];
+    const execInfo_Ty& second = run.stcExecInfo[1];
     EXPECT_EQ(second.exitResultRow, 8);
     EXPECT_EQ(second.subTotalResult, 25 + 8);
     EXPECT_EQ(second.subTotalAdvert, *first.advertOutputEnt + *second.advertOutputEnt);
@@ -262,7 +263,7 @@ TEST_F(SearchResultOutput, BatchSizeOneWritesEveryItemAtOnce) {
     const Scenario scenario = loadScenario("batch");
     startRun(scenario, "2024/01/02 03:04:05");
     stcOption.amazonTempFileNum = 1;
-    stcSearchResult = itemsOf(scenario, 0);
+    run.stcSearchResult = itemsOf(scenario, 0);
     for (std::size_t row = 0; row < 4; ++row) {
         finishRows(0, row, row + 1);
         EXPECT_EQ(dataRows(resultFile(), 1), row + 1);
@@ -273,19 +274,19 @@ TEST_F(SearchResultOutput, ResumedRunAppendsToTheSameListingFiles) {
     const Scenario scenario = loadScenario("batch");
     const std::string started = scenario.data["startDateTime"];
     startRun(scenario, started);
-    stcSearchResult = itemsOf(scenario, 0);
+    run.stcSearchResult = itemsOf(scenario, 0);
     finishRows(0, 0, 14);
     ASSERT_FALSE(writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed);
 
     // A new process: what was saved comes back, matching resumes after the
     // last written batch.
-    const std::vector<execInfo_Ty> saved = stcExecInfo;
+    const std::vector<execInfo_Ty> saved = run.stcExecInfo;
     resetState();
     startRun(scenario, started);
-    stcExecInfo = saved;
+    run.stcExecInfo = saved;
     ASSERT_FALSE(readDistTable(1).failed);
-    stcSearchResult = itemsOf(scenario, 0);
-    ASSERT_EQ(stcExecInfo[0].exitAmazonRow, 10);
+    run.stcSearchResult = itemsOf(scenario, 0);
+    ASSERT_EQ(run.stcExecInfo[0].exitAmazonRow, 10);
     finishRows(0, 10, 25);
     finishTerm(scenario, 1);
 
@@ -300,8 +301,8 @@ TEST_F(SearchResultOutput, ResumedRunAppendsToTheSameListingFiles) {
 TEST_F(SearchResultOutput, FirstBatchCreatesBothListingFilesEvenWithoutAListedItem) {
     const Scenario rich = loadScenario("rich");
     startRun(rich, "2025/02/03 04:05:06");
-    stcSearchResult = {itemsOf(rich, 0).at(2)};  // dropped by the image match
-    stcExecInfo[0].allResultRow = 1;
+    run.stcSearchResult = {itemsOf(rich, 0).at(2)};  // dropped by the image match
+    run.stcExecInfo[0].allResultRow = 1;
     finishRows(0, 0, 1);
     EXPECT_EQ(readFileBytes(listingFile("20250203040506")), leadingLines(rich.expected("new_listing.txt"), 3));
     EXPECT_EQ(readFileBytes(priceFile("20250203040506")), leadingLines(rich.expected("price_rule.txt"), 3));
@@ -311,9 +312,9 @@ TEST_F(SearchResultOutput, FirstBatchCreatesBothListingFilesEvenWithoutAListedIt
 TEST_F(SearchResultOutput, WithoutAStartTimeTheStampIsTheCurrentTime) {
     const Scenario rich = loadScenario("rich");
     startRun(rich, std::nullopt);
-    stcSearchResult = itemsOf(rich, 0);
+    run.stcSearchResult = itemsOf(rich, 0);
     const std::string before = formatFileStamp(std::chrono::system_clock::now());
-    finishRows(0, 0, stcSearchResult.size());
+    finishRows(0, 0, run.stcSearchResult.size());
     const std::string after = formatFileStamp(std::chrono::system_clock::now());
     const bool named = std::filesystem::exists(listingFile(before)) || std::filesystem::exists(listingFile(after));
     EXPECT_TRUE(named);
@@ -326,17 +327,17 @@ TEST_F(SearchResultOutput, AListedItemWithoutAuctionIdFailsWithRowsBeforeItKept)
     const auto items = itemsOf(rich, 0);
     searchResult_Ty withoutId = items.at(5);
     withoutId.yahooAuctionId.reset();
-    stcSearchResult = {items.at(2), items.at(0), withoutId, items.at(6)};
-    stcExecInfo[0].allResultRow = 4;
+    run.stcSearchResult = {items.at(2), items.at(0), withoutId, items.at(6)};
+    run.stcExecInfo[0].allResultRow = 4;
 
-    EXPECT_TRUE(outputSearchResult(0, 3).failed);
+    EXPECT_TRUE(outputSearchResult({run, 0}, 3, stcOption).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"予期せぬエラー"});
     EXPECT_EQ(dataRows(resultFile(), 1), 3u);
     EXPECT_EQ(dataRows(listingFile("20240506070809"), 3), 1u);
     EXPECT_EQ(dataRows(priceFile("20240506070809"), 3), 1u);
     // The counters stay, so a resumed run writes the batch again.
-    EXPECT_EQ(stcExecInfo[0].exitResultRow, 0);
-    EXPECT_EQ(stcExecInfo[0].advertOutputEnt, 0);
+    EXPECT_EQ(run.stcExecInfo[0].exitResultRow, 0);
+    EXPECT_EQ(run.stcExecInfo[0].advertOutputEnt, 0);
     // Nothing of the failed batch counts: the table file is not touched
     // either; the batch written again releases the ID.
     EXPECT_FALSE(std::filesystem::exists(auctionIdFile()));
@@ -345,31 +346,31 @@ TEST_F(SearchResultOutput, AListedItemWithoutAuctionIdFailsWithRowsBeforeItKept)
 TEST_F(SearchResultOutput, OperatingSystemFailureIsLoggedWithCode92) {
     const Scenario rich = loadScenario("rich");
     startRun(rich, "2024/05/06 07:08:09");
-    stcSearchResult = itemsOf(rich, 0);
+    run.stcSearchResult = itemsOf(rich, 0);
     test::writeFileBytes("priceFolder", "a file where the folder belongs");
-    EXPECT_TRUE(outputSearchResult(0, stcSearchResult.size() - 1).failed);
+    EXPECT_TRUE(outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, stcOption).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"変数の値が定義されていません。"});
-    EXPECT_EQ(stcExecInfo[0].exitResultRow, 0);
+    EXPECT_EQ(run.stcExecInfo[0].exitResultRow, 0);
     EXPECT_FALSE(std::filesystem::exists(auctionIdFile()));
 }
 
 TEST_F(SearchResultOutput, FailedSaveOfTheAuctionIdTableFailsTheBatch) {
     const Scenario rich = loadScenario("rich");
     startRun(rich, "2024/05/06 07:08:09");
-    stcSearchResult = itemsOf(rich, 0);
+    run.stcSearchResult = itemsOf(rich, 0);
     std::filesystem::create_directories(std::filesystem::u8path("defFolder/オークションID.txt"));
-    EXPECT_TRUE(outputSearchResult(0, stcSearchResult.size() - 1).failed);
+    EXPECT_TRUE(outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, stcOption).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
 }
 
 TEST_F(SearchResultOutput, MissingBatchSizeBeforeTheLastItemIsAnUnexpectedFailure) {
     const Scenario rich = loadScenario("rich");
     startRun(rich, "2024/05/06 07:08:09");
-    stcSearchResult = itemsOf(rich, 0);
+    run.stcSearchResult = itemsOf(rich, 0);
     stcOption.amazonTempFileNum.reset();
-    EXPECT_TRUE(outputSearchResult(0, 0).failed);
+    EXPECT_TRUE(outputSearchResult({run, 0}, 0, stcOption).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"予期せぬエラー"});
-    EXPECT_FALSE(outputSearchResult(0, stcSearchResult.size() - 1).failed);
+    EXPECT_FALSE(outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, stcOption).failed);
 }
 
 TEST_F(SearchResultOutput, WaitsBehindPopup7WhileAnOutputFileIsHeldThenAppends) {
@@ -389,14 +390,14 @@ TEST_F(SearchResultOutput, WaitsBehindPopup7WhileAnOutputFileIsHeldThenAppends) 
         std::filesystem::remove_all("resultsFolder");
         std::filesystem::remove_all("priceFolder");
         startRun(rich, "2024/05/06 07:08:09");
-        stcSearchResult = itemsOf(rich, 0);
+        run.stcSearchResult = itemsOf(rich, 0);
         std::filesystem::create_directories(file.path.parent_path());
         test::writeFileBytes(file.path, "");
         if (!test::makeImmutable(file.path)) GTEST_SKIP() << "the immutable flag cannot be set here";
         scripted.ui.shown.clear();
         scripted.ui.onMessage = [path = file.path](const test::Shown&) { test::makeMutable(path); };
 
-        EXPECT_FALSE(outputSearchResult(0, stcSearchResult.size() - 1).failed);
+        EXPECT_FALSE(outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, stcOption).failed);
         ASSERT_EQ(scripted.ui.shownOf("message").size(), 1u);
         EXPECT_EQ(scripted.ui.shownOf("message")[0].text, popupText(7, file.shown));
         // The file was there, so the rows were appended without header lines.

@@ -110,7 +110,6 @@ protected:
         session_ = nullptr;
         expectNothingLeft();
         EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
-        setSiteAddresses(SiteAddresses{});
         delete site_;
         delete work_;
     }

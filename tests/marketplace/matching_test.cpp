@@ -15,6 +15,7 @@
 #include "core/site_addresses.h"
 #include "core/state.h"
 #include "marketplace/image_match.h"
+#include "searchrun/term_stages.h"
 #include "sites/auction_site.h"
 #include "sites/marketplace_site.h"
 #include "sites/png_image.h"
@@ -84,7 +85,6 @@ protected:
         stcOption.networkErrRetryTime = 0;
         stcOption.yahooComment = {"新品", "未使用に近い", "良い", "やや傷", "傷", "難あり"};
     }
-    ~MatchingStage() override { setSiteAddresses(SiteAddresses{}); }
 
     // A candidate as the collection leaves it, its main image on the auction site.
     searchResult_Ty& addItem(const std::string& auctionId, const std::optional<std::string>& keyword,
@@ -106,8 +106,8 @@ protected:
         item.yahooDaysToShip = 2;
         item.amazonKeyword = keyword;
         stcAuctionIdTable.add(auctionId);
-        stcSearchResult.push_back(item);
-        return stcSearchResult.back();
+        run_.stcSearchResult.push_back(item);
+        return run_.stcSearchResult.back();
     }
 
     // An item the collection dropped already.
@@ -125,10 +125,10 @@ protected:
     std::string imageUrl(const std::string& path) const { return marketplace_.address() + path; }
 
     AmazonInfoResult runStage() {
-        const long long items = static_cast<long long>(stcSearchResult.size());
-        stcExecInfo = {
+        const long long items = static_cast<long long>(run_.stcSearchResult.size());
+        run_.stcExecInfo = {
             execInfo_Ty{"term", 1, 1, "2026/01/05 09:03:07", std::nullopt, 1, items, items, 0, 0, 0, 0, 0, 0, 0}};
-        const AmazonInfoResult result = getAmazonInfo(0);
+        const AmazonInfoResult result = matchTerm({run_, 0});
         EXPECT_EQ(runningChildren(), std::vector<long>{});
         EXPECT_FALSE(fs::exists("picFolder"));
         return result;
@@ -149,6 +149,7 @@ protected:
 
     test::TempWorkDir work_;
     test::ScopedScriptedUi ui_;
+    SearchRunLists run_;
     test::AuctionSite auction_;
     test::MarketplaceSite marketplace_;
     const test::Scene itemScene_ = productScene(11);
@@ -203,7 +204,7 @@ TEST_F(MatchingStage, ItemsAreListedOrDroppedByTheirBestResultWithSessionsRenewe
 
     EXPECT_FALSE(result.failed);
     EXPECT_FALSE(result.cancelled);
-    const auto& items = stcSearchResult;
+    const auto& items = run_.stcSearchResult;
     EXPECT_EQ(items[0].status, 12);
     EXPECT_EQ(items[0].picRate, std::nullopt);
 
@@ -271,7 +272,7 @@ TEST_F(MatchingStage, ItemsAreListedOrDroppedByTheirBestResultWithSessionsRenewe
     EXPECT_TRUE(listed[0].starts_with("Hobbies\tANY_x102\t"));
     EXPECT_TRUE(listed[1].starts_with("Hobbies\tANY_x106\t"));
     EXPECT_EQ(dataRows(MARKETPLACE_TEMP_FILE, 0).size(), 8u);
-    EXPECT_EQ(stcExecInfo[0].exitAmazonRow, 8);
+    EXPECT_EQ(run_.stcExecInfo[0].exitAmazonRow, 8);
     EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"x102", "x106"}));
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
 }
@@ -289,12 +290,12 @@ TEST_F(MatchingStage, SearchIsTriedFiveTimesAndTheLastTwoSessionsWaitForSlowPage
 
     EXPECT_FALSE(runStage().failed);
 
-    EXPECT_EQ(stcSearchResult[0].status, 23);
-    EXPECT_EQ(stcSearchResult[0].remark, "Amazon商品情報が取得できませんでした。");
+    EXPECT_EQ(run_.stcSearchResult[0].status, 23);
+    EXPECT_EQ(run_.stcSearchResult[0].remark, "Amazon商品情報が取得できませんでした。");
     // Three sessions give up after a second; the fourth keeps the driver's own time-out.
     EXPECT_EQ(marketplace_.pageVisits(), (std::vector<PageVisit>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
-    EXPECT_EQ(stcSearchResult[1].status, std::nullopt);
-    EXPECT_EQ(stcSearchResult[1].amazonName, "遅い商品");
+    EXPECT_EQ(run_.stcSearchResult[1].status, std::nullopt);
+    EXPECT_EQ(run_.stcSearchResult[1].amazonName, "遅い商品");
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
 }
 
@@ -317,14 +318,14 @@ TEST_F(MatchingStage, CancelFinishesTheItemInHandAndEndsTheStage) {
     EXPECT_EQ(ui_.ui.progressSteps, std::vector<std::string>{" - 1/3"});
     EXPECT_EQ(ui_.ui.shownOf("okcancel").size(), 1u);
     EXPECT_EQ(ui_.ui.shownOf("progress-closed").size(), 1u);
-    EXPECT_EQ(stcSearchResult[1].status, std::nullopt);
-    EXPECT_EQ(stcSearchResult[1].amazonName, "一件目");
-    EXPECT_EQ(stcSearchResult[2].picRate, std::nullopt);
+    EXPECT_EQ(run_.stcSearchResult[1].status, std::nullopt);
+    EXPECT_EQ(run_.stcSearchResult[1].amazonName, "一件目");
+    EXPECT_EQ(run_.stcSearchResult[2].picRate, std::nullopt);
     EXPECT_EQ(marketplace_.searchedKeywords(), std::vector<std::string>{"三件の結果"});
     // The cancelled item closed a batch of two, so both finished items were written.
     EXPECT_EQ(dataRows(RESULT_FILE, 1).size(), 2u);
     EXPECT_EQ(dataRows(MARKETPLACE_TEMP_FILE, 0).size(), 2u);
-    EXPECT_EQ(stcExecInfo[0].exitAmazonRow, 2);
+    EXPECT_EQ(run_.stcExecInfo[0].exitAmazonRow, 2);
 }
 
 TEST_F(MatchingStage, ResultImagesOfAPageLoadTogetherAndAreRatedInBlockOrder) {
@@ -342,7 +343,7 @@ TEST_F(MatchingStage, ResultImagesOfAPageLoadTogetherAndAreRatedInBlockOrder) {
     EXPECT_FALSE(runStage().failed);
 
     EXPECT_GE(marketplace_.mostDownloadsAtOnce(), 2);
-    const searchResult_Ty& item = stcSearchResult[0];
+    const searchResult_Ty& item = run_.stcSearchResult[0];
     EXPECT_EQ(item.status, 7);
     EXPECT_NEAR(item.picRate.value_or(0), 100.0, 1e-3);
     // The first result stayed the best one at or below the threshold; the one after the match is not rated.
@@ -369,8 +370,8 @@ TEST_F(MatchingStage, CancelWhileResultImagesLoadEndsTheDownloads) {
     EXPECT_EQ(ui_.ui.shownOf("okcancel").size(), 1u);
     EXPECT_EQ(ui_.ui.progressSteps, std::vector<std::string>{" - 1/2"});
     // Neither image reached a rating, and the cut transfers are no failed downloads.
-    EXPECT_EQ(stcSearchResult[0].picRate, std::nullopt);
-    EXPECT_NE(stcSearchResult[0].status, 5);
+    EXPECT_EQ(run_.stcSearchResult[0].picRate, std::nullopt);
+    EXPECT_NE(run_.stcSearchResult[0].status, 5);
     EXPECT_EQ(marketplace_.searchedKeywords(), std::vector<std::string>{"遅い画像"});
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
 }
@@ -383,10 +384,10 @@ TEST_F(MatchingStage, UnexpectedFailureOfAnItemGivesStatus23AndTheStageGoesOn) {
 
     EXPECT_FALSE(runStage().failed);
 
-    EXPECT_EQ(stcSearchResult[0].status, 23);
-    EXPECT_EQ(stcSearchResult[0].remark, "Amazon商品情報が取得できませんでした。");
+    EXPECT_EQ(run_.stcSearchResult[0].status, 23);
+    EXPECT_EQ(run_.stcSearchResult[0].remark, "Amazon商品情報が取得できませんでした。");
     EXPECT_EQ(dataRows(RESULT_FILE, 1).size(), 2u);
-    EXPECT_EQ(stcExecInfo[0].exitAmazonRow, 2);
+    EXPECT_EQ(run_.stcExecInfo[0].exitAmazonRow, 2);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
 }
 
@@ -401,8 +402,8 @@ TEST_F(MatchingStage, BrowserThatCannotStartEndsTheStageWithFailure) {
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"Chromeドライバエラー"});
     // The item in hand is not finished: a resumed run starts with it.
-    EXPECT_EQ(stcSearchResult[1].status, std::nullopt);
-    EXPECT_EQ(stcExecInfo[0].exitAmazonRow, 1);
+    EXPECT_EQ(run_.stcSearchResult[1].status, std::nullopt);
+    EXPECT_EQ(run_.stcExecInfo[0].exitAmazonRow, 1);
     EXPECT_EQ(dataRows(RESULT_FILE, 1).size(), 1u);
 }
 
@@ -415,7 +416,7 @@ TEST_F(MatchingStage, FailedFinishEndsTheStage) {
     EXPECT_TRUE(runStage().failed);
 
     EXPECT_EQ(quickMessages().size(), 1u);
-    EXPECT_EQ(stcExecInfo[0].exitAmazonRow, 0);
+    EXPECT_EQ(run_.stcExecInfo[0].exitAmazonRow, 0);
     EXPECT_EQ(dataRows(RESULT_FILE, 1).size(), 1u);
     EXPECT_EQ(test::loggedMessages().size(), 1u);
 }

@@ -46,13 +46,14 @@ protected:
         for (const auto& name : {NEW_LISTING, PRICE_RULE}) writeFileBytes(pathOf(name), "h1\r\nh2\r\nh3\r\n");
         std::filesystem::create_directories("tempFolder");
         writeFileBytes(pathOf(AUCTION_TEMP), "");
-        stcGetInfo = {"t1", "t2"};
-        stcExecInfo = {{"t1", 1, 1, "2024/05/06 07:08:09", "2024/05/06 07:10:00", 1, 2, 2, 2, 2, 2, 0, 0, 0, 0},
-                       {"t2", 1, 1, "2024/05/06 07:10:01", std::nullopt, 1, 4, 4, 2, 2, 4, 0, 0, 0, 0}};
-        stcSearchResult = {itemOf("a", std::nullopt)};
+        run.stcGetInfo = {"t1", "t2"};
+        run.stcExecInfo = {{"t1", 1, 1, "2024/05/06 07:08:09", "2024/05/06 07:10:00", 1, 2, 2, 2, 2, 2, 0, 0, 0, 0},
+                           {"t2", 1, 1, "2024/05/06 07:10:01", std::nullopt, 1, 4, 4, 2, 2, 4, 0, 0, 0, 0}};
+        run.stcSearchResult = {itemOf("a", std::nullopt)};
     }
 
     test::TempWorkDir work;
+    SearchRunLists run;
     test::ScopedScriptedUi scripted;
 };
 
@@ -67,10 +68,10 @@ struct DeleteCase {
 class DeleteTempFile : public RunFiles, public ::testing::WithParamInterface<DeleteCase> {};
 
 TEST_P(DeleteTempFile, RemovesWhatItsCallerAsks) {
-    if (!GetParam().started) stcExecInfo[0].startDateTime.reset();
-    EXPECT_FALSE(deleteTempFile(GetParam().allDelete, GetParam().execDelete).failed);
+    if (!GetParam().started) run.stcExecInfo[0].startDateTime.reset();
+    EXPECT_FALSE(deleteTempFile(run, GetParam().allDelete, GetParam().execDelete).failed);
     EXPECT_EQ(presentOf({RECORD, SEARCH_RESULT, NEW_LISTING, PRICE_RULE, "tempFolder"}), GetParam().left);
-    EXPECT_TRUE(stcSearchResult.empty());
+    EXPECT_TRUE(run.stcSearchResult.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunFiles, DeleteTempFileFailureIsLogged) {
     std::filesystem::create_directories("tempFolder/sub");
-    EXPECT_TRUE(deleteTempFile(false, false).failed);
+    EXPECT_TRUE(deleteTempFile(run, false, false).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
-    EXPECT_TRUE(stcSearchResult.empty());
+    EXPECT_TRUE(run.stcSearchResult.empty());
 }
 
 // The run took up: L1 (term 1, listed), C1 (term 2, listed in its first
@@ -113,10 +114,10 @@ protected:
 TEST_F(DeclinedRun, WithListingsKeepsThemAndTheirAuctions) {
     writeSearchResult(
         {itemOf("L1", std::nullopt), itemOf("D1", 7), itemOf("C1", std::nullopt), itemOf("B0", 19), itemOf("C3", 7)});
-    stcExecInfo[0].advertOutputEnt = 1;
-    stcExecInfo[1].advertOutputEnt = 1;
+    run.stcExecInfo[0].advertOutputEnt = 1;
+    run.stcExecInfo[1].advertOutputEnt = 1;
 
-    const InitTempInfoResult cleanUp = initTempInfo();
+    const InitTempInfoResult cleanUp = initTempInfo(run);
 
     ASSERT_FALSE(cleanUp.failed);
     EXPECT_TRUE(cleanUp.openResultsFolder);
@@ -127,9 +128,9 @@ TEST_F(DeclinedRun, WithListingsKeepsThemAndTheirAuctions) {
     const std::vector<std::string> expected{"B0", "P1", "L1", "C1"};
     EXPECT_EQ(stcAuctionIdTable.entries(), expected);
     EXPECT_EQ(tableFile(), expected);
-    EXPECT_TRUE(stcGetInfo.empty());
-    EXPECT_TRUE(stcExecInfo.empty());
-    EXPECT_TRUE(stcSearchResult.empty());
+    EXPECT_TRUE(run.stcGetInfo.empty());
+    EXPECT_TRUE(run.stcExecInfo.empty());
+    EXPECT_TRUE(run.stcSearchResult.empty());
 }
 
 TEST_F(DeclinedRun, WithoutListingsRemovesEverythingAndReleasesTheCandidates) {
@@ -139,7 +140,7 @@ TEST_F(DeclinedRun, WithoutListingsRemovesEverythingAndReleasesTheCandidates) {
     // kill leaves with its listing file.
     writeSearchResult({itemOf("C1", std::nullopt)});
 
-    const InitTempInfoResult cleanUp = initTempInfo();
+    const InitTempInfoResult cleanUp = initTempInfo(run);
 
     ASSERT_FALSE(cleanUp.failed);
     EXPECT_FALSE(cleanUp.openResultsFolder);
@@ -150,7 +151,7 @@ TEST_F(DeclinedRun, WithoutListingsRemovesEverythingAndReleasesTheCandidates) {
 
 TEST_F(DeclinedRun, TableThatCannotBeSavedFailsBeforeAnyFileGoes) {
     std::filesystem::remove_all("defFolder");
-    const InitTempInfoResult cleanUp = initTempInfo();
+    const InitTempInfoResult cleanUp = initTempInfo(run);
     EXPECT_TRUE(cleanUp.failed);
     EXPECT_EQ(presentOf({RECORD, "tempFolder"}).size(), 2u);
     EXPECT_FALSE(test::loggedMessages().empty());

@@ -38,6 +38,7 @@ protected:
         fs::create_directories("priceFolder");
     }
     test::TempWorkDir work;
+    SearchRunLists run;
     test::ScopedScriptedUi scripted;
 };
 
@@ -57,9 +58,9 @@ TEST_P(RowsPastTheCounts, AreCutOffBeforeTheBatchIsWrittenAgain) {
     writeFileBytes(RESULT_FILE, results + GetParam().resultTail);
     writeFileBytes(LISTING_FILE, listings + GetParam().listingTail);
     writeFileBytes(PRICE_FILE, listings + GetParam().listingTail);
-    stcExecInfo = twoTerms(2, 1);
+    run.stcExecInfo = twoTerms(2, 1);
 
-    cutOutputBack(countedOutputRows(1));
+    cutOutputBack(countedOutputRows({run, 1}), run.runStart());
 
     EXPECT_EQ(readFileBytes(RESULT_FILE), results);
     EXPECT_EQ(readFileBytes(LISTING_FILE), listings);
@@ -79,8 +80,8 @@ TEST_F(OutputCutback, FilesWithoutTheirWholeHeaderGo) {
     writeFileBytes(RESULT_FILE, "");
     writeFileBytes(LISTING_FILE, "t1\r\nt2");
     writeFileBytes(PRICE_FILE, LISTING_HEAD);
-    stcExecInfo = twoTerms(0, 0);
-    cutOutputBack(countedOutputRows(0));
+    run.stcExecInfo = twoTerms(0, 0);
+    cutOutputBack(countedOutputRows({run, 0}), run.runStart());
     EXPECT_FALSE(fs::exists(RESULT_FILE));
     EXPECT_FALSE(fs::exists(LISTING_FILE));
     EXPECT_EQ(readFileBytes(PRICE_FILE), LISTING_HEAD);
@@ -89,8 +90,8 @@ TEST_F(OutputCutback, FilesWithoutTheirWholeHeaderGo) {
 TEST_F(OutputCutback, FilesWithFewerRowsLoseOnlyARowCutShort) {
     writeFileBytes(RESULT_FILE, RESULT_HEAD + ",a\r\n,b");
     writeFileBytes(LISTING_FILE, LISTING_HEAD + "ANY_a");
-    stcExecInfo = twoTerms(2, 1);
-    cutOutputBack(countedOutputRows(1));
+    run.stcExecInfo = twoTerms(2, 1);
+    cutOutputBack(countedOutputRows({run, 1}), run.runStart());
     EXPECT_EQ(readFileBytes(RESULT_FILE), RESULT_HEAD + ",a\r\n");
     EXPECT_EQ(readFileBytes(LISTING_FILE), LISTING_HEAD);
     EXPECT_FALSE(fs::exists(PRICE_FILE));
@@ -106,15 +107,15 @@ TEST_F(OutputCutback, ATermStartedAgainKeepsItsListingsAndDropsItsResultRows) {
     writeFileBytes(PRICE_FILE, listings);
     fs::create_directories("tempFolder");
     writeFileBytes(AUCTION_FILE, std::string(BOM));  // shorter than the record
-    stcExecInfo = twoTerms(2, 1);
+    run.stcExecInfo = twoTerms(2, 1);
 
-    const ReadTempInfoResult read = readTempInfo(1);
+    const ReadTempInfoResult read = readTempInfo({run, 1});
 
     ASSERT_FALSE(read.failed);
     EXPECT_TRUE(read.termRestarted);
     EXPECT_EQ(readFileBytes(RESULT_FILE), firstTerm);
     EXPECT_EQ(readFileBytes(LISTING_FILE), listings);
-    const execInfo_Ty& record = stcExecInfo[1];
+    const execInfo_Ty& record = run.stcExecInfo[1];
     EXPECT_EQ(std::tuple(record.exitResultRow, record.subTotalResult, record.advertOutputEnt, record.subTotalAdvert),
               std::tuple(0, 3, 1, 3));
 }

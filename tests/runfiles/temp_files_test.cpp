@@ -81,18 +81,19 @@ protected:
         stcOption.amazonTempFileNum = 5;
     }
     test::TempWorkDir work;
+    SearchRunLists run;
     test::ScopedScriptedUi scripted;
 };
 
 TEST_F(TempFiles, AuctionFileGetsEachPageAppendedWithOneByteOrderMark) {
-    stcSearchResult = {fullItem(), droppedItem("u2", 19, "オークションIDが既に出品されています。")};
-    stcExecInfo = {recordOf(1, 0, 0)};
-    ASSERT_FALSE(writeTempYahooInfo(0).failed);
-    EXPECT_EQ(stcExecInfo[0].exitYahooRow, 1);
+    run.stcSearchResult = {fullItem(), droppedItem("u2", 19, "オークションIDが既に出品されています。")};
+    run.stcExecInfo = {recordOf(1, 0, 0)};
+    ASSERT_FALSE(writeTempYahooInfo({run, 0}).failed);
+    EXPECT_EQ(run.stcExecInfo[0].exitYahooRow, 1);
     EXPECT_TRUE(readFileBytes(RECORD_FILE).ends_with("1,1,0,0,0,0,0,0,0\r\n"));
 
-    stcExecInfo[0].allResultRow = 2;
-    ASSERT_FALSE(writeTempYahooInfo(0).failed);
+    run.stcExecInfo[0].allResultRow = 2;
+    ASSERT_FALSE(writeTempYahooInfo({run, 0}).failed);
 
     EXPECT_EQ(readFileBytes(AUCTION_FILE),
               std::string(BOM) +
@@ -100,30 +101,30 @@ TEST_F(TempFiles, AuctionFileGetsEachPageAppendedWithOneByteOrderMark) {
                   "https://img.test/x1.jpg,p1,p2,p3,p4,p5,p6,p7,p8,1200,3000,1200,500,2,3日,,x1,2,3,seller_a,"
                   "プロフィール,1234,99.5,ポケモン カード,\r\n"
                   "19,,,u2,,,,,,,,,,,,,,,,,,-1,,,,,,,オークションIDが既に出品されています。\r\n");
-    EXPECT_EQ(stcExecInfo[0].exitYahooRow, 2);
+    EXPECT_EQ(run.stcExecInfo[0].exitYahooRow, 2);
 }
 
 TEST_F(TempFiles, PageWithoutNewItemsWritesNothing) {
-    stcExecInfo = {recordOf(0, 0, 0)};
-    ASSERT_FALSE(writeTempYahooInfo(0).failed);
+    run.stcExecInfo = {recordOf(0, 0, 0)};
+    ASSERT_FALSE(writeTempYahooInfo({run, 0}).failed);
     EXPECT_FALSE(std::filesystem::exists("tempFolder"));
     EXPECT_FALSE(std::filesystem::exists(RECORD_FILE));
 }
 
 TEST_F(TempFiles, MarketplaceFileIsAppendedPerBatchAndAfterTheLastItem) {
-    for (int i = 0; i < 12; ++i) stcSearchResult.push_back(candidate("m" + std::to_string(i)));
-    stcSearchResult[3].status = 7;
-    stcSearchResult[3].picRate = 85.25;
-    stcSearchResult[3].amazonName = "名前, 付き";
-    stcSearchResult[3].amazonUrl = "https://market.test/dp/1";
-    stcSearchResult[3].amazonPicUrl = "https://market.test/1.jpg";
-    stcSearchResult[3].remark = "画像一致率が指定値を超えました。";
-    stcExecInfo = {recordOf(12, 12, 0)};
+    for (int i = 0; i < 12; ++i) run.stcSearchResult.push_back(candidate("m" + std::to_string(i)));
+    run.stcSearchResult[3].status = 7;
+    run.stcSearchResult[3].picRate = 85.25;
+    run.stcSearchResult[3].amazonName = "名前, 付き";
+    run.stcSearchResult[3].amazonUrl = "https://market.test/dp/1";
+    run.stcSearchResult[3].amazonPicUrl = "https://market.test/1.jpg";
+    run.stcSearchResult[3].remark = "画像一致率が指定値を超えました。";
+    run.stcExecInfo = {recordOf(12, 12, 0)};
 
     std::vector<long long> savedAfter;
     for (std::size_t row = 0; row < 12; ++row) {
-        ASSERT_FALSE(writeTempAmazonInfo(0, row).failed);
-        savedAfter.push_back(stcExecInfo[0].exitAmazonRow.value());
+        ASSERT_FALSE(writeTempAmazonInfo({run, 0}, row, stcOption.amazonTempFileNum).failed);
+        savedAfter.push_back(run.stcExecInfo[0].exitAmazonRow.value());
     }
 
     EXPECT_EQ(savedAfter, (std::vector<long long>{0, 0, 0, 0, 5, 5, 5, 5, 5, 10, 10, 12}));
@@ -147,29 +148,30 @@ TEST_F(TempFiles, ItemsReadBackAsTheyWereSaved) {
     quoted.yahooSellerInfo = sellerInfo_Ty{std::nullopt, "seller_b", "", 0, 100.0};
     searchResult_Ty matched = fullItem();
     matched.yahooAuctionId = "x2";
-    stcSearchResult = {fullItem(), droppedItem("u2", 19, "オークションIDが既に出品されています。"), gap, quoted,
-                       matched};
-    stcExecInfo = {recordOf(5, 0, 0)};
-    ASSERT_FALSE(writeTempYahooInfo(0).failed);
-    stcSearchResult[4].amazonName = "結果";
-    stcSearchResult[4].amazonUrl = "https://market.test/dp/2";
-    stcSearchResult[4].amazonPicUrl = "https://market.test/2.jpg";
-    stcSearchResult[4].picRate = 79.90000152587891;
-    for (std::size_t row = 0; row < 5; ++row) ASSERT_FALSE(writeTempAmazonInfo(0, row).failed);
-    std::vector<searchResult_Ty> expected = stcSearchResult;
+    run.stcSearchResult = {fullItem(), droppedItem("u2", 19, "オークションIDが既に出品されています。"), gap, quoted,
+                           matched};
+    run.stcExecInfo = {recordOf(5, 0, 0)};
+    ASSERT_FALSE(writeTempYahooInfo({run, 0}).failed);
+    run.stcSearchResult[4].amazonName = "結果";
+    run.stcSearchResult[4].amazonUrl = "https://market.test/dp/2";
+    run.stcSearchResult[4].amazonPicUrl = "https://market.test/2.jpg";
+    run.stcSearchResult[4].picRate = 79.90000152587891;
+    for (std::size_t row = 0; row < 5; ++row)
+        ASSERT_FALSE(writeTempAmazonInfo({run, 0}, row, stcOption.amazonTempFileNum).failed);
+    std::vector<searchResult_Ty> expected = run.stcSearchResult;
     expected[0].yahooSubPicUrl.resize(8);
     expected[2].yahooSubPicUrl = {"a"};
     expected[4].yahooSubPicUrl.resize(8);
 
-    stcSearchResult.clear();
+    run.stcSearchResult.clear();
     stcSellerInfo.clear();
-    const ReadTempInfoResult read = readTempInfo(0);
+    const ReadTempInfoResult read = readTempInfo({run, 0});
 
     ASSERT_FALSE(read.failed);
     EXPECT_FALSE(read.termRestarted);
-    ASSERT_EQ(stcSearchResult.size(), expected.size());
+    ASSERT_EQ(run.stcSearchResult.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(fieldsOf(stcSearchResult[i]), fieldsOf(expected[i])) << "item " << i;
+        EXPECT_EQ(fieldsOf(run.stcSearchResult[i]), fieldsOf(expected[i])) << "item " << i;
     }
     // Saved candidates hold their auctions again; the dropped item had none of its own.
     EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"x1", "g1", "q1", "x2"}));
@@ -180,37 +182,38 @@ TEST_F(TempFiles, RowsOfOneSellerShareTheFirstSellerRecord) {
     const std::string columns1to23 = ",t,,u,,,,,,,,,,,,,,,,,,-1,,";
     writeFileBytes(AUCTION_FILE, std::string(BOM) + columns1to23 + "s,最初,10,98.5,,\r\n" + columns1to23 +
                                      "s,後の,20,50.0,,\r\n" + columns1to23 + ",,,,,\r\n");
-    stcExecInfo = {recordOf(3, 3, 0)};
+    run.stcExecInfo = {recordOf(3, 3, 0)};
 
-    ASSERT_FALSE(readTempInfo(0).failed);
+    ASSERT_FALSE(readTempInfo({run, 0}).failed);
 
     ASSERT_EQ(stcSellerInfo.size(), 1u);
     EXPECT_EQ(stcSellerInfo[0].yahooProfile, "最初");
     EXPECT_FALSE(stcSellerInfo[0].status);
-    ASSERT_TRUE(stcSearchResult[1].yahooSellerInfo);
-    EXPECT_EQ(stcSearchResult[1].yahooSellerInfo->yahooProfile, "最初");
-    EXPECT_EQ(stcSearchResult[1].yahooSellerInfo->yahooRatingSum, 10);
-    EXPECT_FALSE(stcSearchResult[2].yahooSellerInfo);
+    ASSERT_TRUE(run.stcSearchResult[1].yahooSellerInfo);
+    EXPECT_EQ(run.stcSearchResult[1].yahooSellerInfo->yahooProfile, "最初");
+    EXPECT_EQ(run.stcSearchResult[1].yahooSellerInfo->yahooRatingSum, 10);
+    EXPECT_FALSE(run.stcSearchResult[2].yahooSellerInfo);
 }
 
 // A process killed during a save leaves rows (or part of one) past what the
 // record counts: they are dropped, and the next save continues right after
 // the counted rows.
 TEST_F(TempFiles, RowsPastTheRecordAreCutOffAtResume) {
-    stcSearchResult = {candidate("a1"), candidate("a2"), candidate("a3")};
-    stcExecInfo = {recordOf(3, 0, 0)};
-    ASSERT_FALSE(writeTempYahooInfo(0).failed);
-    for (std::size_t row = 0; row < 3; ++row) ASSERT_FALSE(writeTempAmazonInfo(0, row).failed);
+    run.stcSearchResult = {candidate("a1"), candidate("a2"), candidate("a3")};
+    run.stcExecInfo = {recordOf(3, 0, 0)};
+    ASSERT_FALSE(writeTempYahooInfo({run, 0}).failed);
+    for (std::size_t row = 0; row < 3; ++row)
+        ASSERT_FALSE(writeTempAmazonInfo({run, 0}, row, stcOption.amazonTempFileNum).failed);
     const std::string auctionBytes = readFileBytes(AUCTION_FILE);
     const std::string marketplaceBytes = readFileBytes(MARKETPLACE_FILE);
     std::ofstream(AUCTION_FILE, std::ios::binary | std::ios::app) << ",cut,\"sho";
     std::ofstream(MARKETPLACE_FILE, std::ios::binary | std::ios::app) << "7,,,,,\r\n,,,";
-    stcExecInfo = {recordOf(3, 3, 3)};
-    stcSearchResult.clear();
+    run.stcExecInfo = {recordOf(3, 3, 3)};
+    run.stcSearchResult.clear();
 
-    ASSERT_FALSE(readTempInfo(0).failed);
+    ASSERT_FALSE(readTempInfo({run, 0}).failed);
 
-    EXPECT_EQ(stcSearchResult.size(), 3u);
+    EXPECT_EQ(run.stcSearchResult.size(), 3u);
     EXPECT_EQ(readFileBytes(AUCTION_FILE), auctionBytes);
     EXPECT_EQ(readFileBytes(MARKETPLACE_FILE), marketplaceBytes);
 }
@@ -232,15 +235,15 @@ TEST_P(ShortAuctionFile, StartsTheTermAgainFromItsFirstPage) {
         writeFileBytes(AUCTION_FILE, GetParam().auctionFile);
         writeFileBytes(MARKETPLACE_FILE, std::string(BOM) + ",,,,,\r\n");
     }
-    stcExecInfo = {{"seller_a", 2, 5, "2024/05/06 07:08:09", std::nullopt, 4, 45, 45, 20, 20, 20, 3, 3, 3, 3}};
+    run.stcExecInfo = {{"seller_a", 2, 5, "2024/05/06 07:08:09", std::nullopt, 4, 45, 45, 20, 20, 20, 3, 3, 3, 3}};
 
-    const ReadTempInfoResult read = readTempInfo(0);
+    const ReadTempInfoResult read = readTempInfo({run, 0});
 
     ASSERT_FALSE(read.failed);
     EXPECT_TRUE(read.termRestarted);
-    EXPECT_TRUE(stcSearchResult.empty());
+    EXPECT_TRUE(run.stcSearchResult.empty());
     EXPECT_FALSE(std::filesystem::exists("tempFolder"));
-    const execInfo_Ty& record = stcExecInfo[0];
+    const execInfo_Ty& record = run.stcExecInfo[0];
     EXPECT_EQ(std::tuple(record.exitYahooPage, record.allResultRow, record.exitYahooRow, record.exitAmazonRow),
               std::tuple(1, 0, 0, 0));
     // The term's listings stay counted; its search result rows are written again.
@@ -275,9 +278,9 @@ TEST_P(BrokenFiles, FailTheResume) {
     std::filesystem::create_directories("tempFolder");
     writeFileBytes(AUCTION_FILE, std::string(BOM) + GetParam().auctionRow);
     writeFileBytes(MARKETPLACE_FILE, std::string(BOM) + GetParam().marketplaceRows);
-    stcExecInfo = {recordOf(1, 1, GetParam().matched)};
+    run.stcExecInfo = {recordOf(1, 1, GetParam().matched)};
 
-    EXPECT_TRUE(readTempInfo(0).failed);
+    EXPECT_TRUE(readTempInfo({run, 0}).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{GetParam().logged});
 }
 
@@ -289,19 +292,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TempFiles, WithoutTempFolderNothingIsLoaded) {
-    stcExecInfo = {recordOf(0, 0, 0)};
-    const ReadTempInfoResult read = readTempInfo(0);
+    run.stcExecInfo = {recordOf(0, 0, 0)};
+    const ReadTempInfoResult read = readTempInfo({run, 0});
     EXPECT_FALSE(read.failed);
     EXPECT_FALSE(read.termRestarted);
-    EXPECT_TRUE(stcSearchResult.empty());
+    EXPECT_TRUE(run.stcSearchResult.empty());
 }
 
 TEST_F(TempFiles, UnwritableFileFailsAndLeavesTheRecord) {
     writeFileBytes("tempFolder", "a file where the folder belongs");
-    stcSearchResult = {candidate("a1")};
-    stcExecInfo = {recordOf(1, 0, 0)};
-    EXPECT_TRUE(writeTempYahooInfo(0).failed);
-    EXPECT_EQ(stcExecInfo[0].exitYahooRow, 0);
+    run.stcSearchResult = {candidate("a1")};
+    run.stcExecInfo = {recordOf(1, 0, 0)};
+    EXPECT_TRUE(writeTempYahooInfo({run, 0}).failed);
+    EXPECT_EQ(run.stcExecInfo[0].exitYahooRow, 0);
     EXPECT_FALSE(std::filesystem::exists(RECORD_FILE));
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"予期せぬエラー"});
 }

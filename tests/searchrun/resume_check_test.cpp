@@ -81,28 +81,28 @@ protected:
     ResumeCheck() {
         std::filesystem::copy(std::filesystem::path(TORINEO_FIXTURES) / "../../defaults/defFolder", "defFolder");
         EXPECT_FALSE(readDefFile().failed);
-        stcBaseYahooKeywordUrl.reset();
     }
 
     void writeRecords(const std::vector<execInfo_Ty>& records) {
-        stcExecInfo = records;
-        ASSERT_FALSE(writeExecResult().failed);
-        stcExecInfo.clear();
+        run.stcExecInfo = records;
+        ASSERT_FALSE(writeExecResult(run.stcExecInfo).failed);
+        run.stcExecInfo.clear();
     }
 
     test::TempWorkDir work;
+    SearchRunLists run;
     test::ScopedScriptedUi scripted;
 };
 
 TEST_F(ResumeCheck, RecordsReadBackAsWritten) {
     const std::vector<execInfo_Ty> records{finished("[ジャンク"), started("\"引用\", 付き", 1, 20, 0), execInfo_Ty{}};
     writeRecords(records);
-    stcExecInfo = {finished("already here")};
+    run.stcExecInfo = {finished("already here")};
 
-    ASSERT_FALSE(readExecResult().failed);
+    ASSERT_FALSE(readExecResult(run.stcExecInfo).failed);
 
-    ASSERT_EQ(stcExecInfo.size(), 4u);
-    for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(fieldsOf(stcExecInfo[i + 1]), fieldsOf(records[i]));
+    ASSERT_EQ(run.stcExecInfo.size(), 4u);
+    for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(fieldsOf(run.stcExecInfo[i + 1]), fieldsOf(records[i]));
 }
 
 TEST_F(ResumeCheck, CountThatIsNoIntegerFailsTheRead) {
@@ -111,8 +111,8 @@ TEST_F(ResumeCheck, CountThatIsNoIntegerFailsTheRead) {
     bytes.replace(bytes.rfind(",3,3,3,"), 3, ",x,");
     test::writeFileBytes(std::filesystem::u8path("resultsFolder/実行結果.csv"), bytes);
 
-    EXPECT_TRUE(checkExecInfo().failed);
-    EXPECT_TRUE(stcExecInfo.empty());
+    EXPECT_TRUE(checkExecInfo(run).failed);
+    EXPECT_TRUE(run.stcExecInfo.empty());
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
 }
 
@@ -139,7 +139,7 @@ TEST_F(ResumeCheck, CountOutsideItsRangeIsADamagedRecordAndNothingIsDeleted) {
         std::filesystem::remove_all("logFolder");
         scripted.ui.shown.clear();
 
-        EXPECT_TRUE(checkExecInfo().failed) << c.count;
+        EXPECT_TRUE(checkExecInfo(run).failed) << c.count;
 
         EXPECT_TRUE(scripted.ui.shownOf("yesno").empty()) << c.count;
         EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"}) << c.count;
@@ -158,12 +158,12 @@ class NothingToResume : public ResumeCheck, public ::testing::WithParamInterface
 TEST_P(NothingToResume, AsksNothingAndLeavesTheListsEmpty) {
     if (!GetParam().records.empty()) writeRecords(GetParam().records);
 
-    const CheckExecInfoResult check = checkExecInfo();
+    const CheckExecInfoResult check = checkExecInfo(run);
 
     EXPECT_EQ(std::tuple(check.failed, check.retryFlag, check.startRowPos), std::tuple(false, 1, 0u));
     EXPECT_TRUE(scripted.ui.shown.empty());
-    EXPECT_TRUE(stcGetInfo.empty());
-    EXPECT_TRUE(stcExecInfo.empty());
+    EXPECT_TRUE(run.stcGetInfo.empty());
+    EXPECT_TRUE(run.stcExecInfo.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NothingToResume,
@@ -186,16 +186,16 @@ protected:
 TEST_F(InterruptedRun, YesLoadsTheTermsRecordsAndItemsForTheResume) {
     scripted.ui.answers = {true};
 
-    const CheckExecInfoResult check = checkExecInfo();
+    const CheckExecInfoResult check = checkExecInfo(run);
 
     EXPECT_EQ(std::tuple(check.failed, check.retryFlag, check.startRowPos), std::tuple(false, 0, 1u));
     ASSERT_EQ(scripted.ui.shownOf("yesno").size(), 1u);
     EXPECT_EQ(scripted.ui.shownOf("yesno")[0].title, "確認");
     EXPECT_EQ(scripted.ui.shownOf("yesno")[0].text, "処理が途中で終了していますが、継続して処理を実行しますか?");
-    EXPECT_EQ(stcGetInfo, (std::vector<std::string>{"seller_a", "ポケモン", "seller_c"}));
-    EXPECT_EQ(stcExecInfo.size(), 3u);
-    ASSERT_EQ(stcSearchResult.size(), 2u);
-    EXPECT_EQ(stcSearchResult[1].status, 16);
+    EXPECT_EQ(run.stcGetInfo, (std::vector<std::string>{"seller_a", "ポケモン", "seller_c"}));
+    EXPECT_EQ(run.stcExecInfo.size(), 3u);
+    ASSERT_EQ(run.stcSearchResult.size(), 2u);
+    EXPECT_EQ(run.stcSearchResult[1].status, 16);
     EXPECT_EQ(stcAuctionIdTable.entries(), std::vector<std::string>{"id1"});
     EXPECT_TRUE(stcBaseYahooKeywordUrl.has_value());
 }
@@ -204,24 +204,24 @@ TEST_F(InterruptedRun, YesWithoutTheTermsItemsStartsTheTermAgain) {
     std::filesystem::remove_all("tempFolder");
     scripted.ui.answers = {true};
 
-    const CheckExecInfoResult check = checkExecInfo();
+    const CheckExecInfoResult check = checkExecInfo(run);
 
     EXPECT_EQ(std::tuple(check.failed, check.retryFlag, check.startRowPos), std::tuple(false, 0, 1u));
-    const execInfo_Ty& record = stcExecInfo.at(1);
+    const execInfo_Ty& record = run.stcExecInfo.at(1);
     EXPECT_EQ(std::tuple(record.exitYahooPage, record.allResultRow, record.exitYahooRow, record.exitAmazonRow),
               std::tuple(0, 0, 0, 0));
     EXPECT_EQ(record.startDateTime, "2024/05/06 07:09:01");
-    EXPECT_TRUE(stcSearchResult.empty());
+    EXPECT_TRUE(run.stcSearchResult.empty());
 }
 
 TEST_F(InterruptedRun, NoKeepsTheRecordsForTheCleanUp) {
-    const CheckExecInfoResult check = checkExecInfo();
+    const CheckExecInfoResult check = checkExecInfo(run);
 
     EXPECT_EQ(std::tuple(check.failed, check.retryFlag), std::tuple(false, 2));
     EXPECT_EQ(scripted.ui.shownOf("yesno").size(), 1u);
-    EXPECT_EQ(stcGetInfo.size(), 3u);
-    EXPECT_EQ(stcExecInfo.size(), 3u);
-    EXPECT_TRUE(stcSearchResult.empty());
+    EXPECT_EQ(run.stcGetInfo.size(), 3u);
+    EXPECT_EQ(run.stcExecInfo.size(), 3u);
+    EXPECT_TRUE(run.stcSearchResult.empty());
 }
 
 }  // namespace

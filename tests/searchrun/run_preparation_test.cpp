@@ -31,8 +31,8 @@ protected:
         fs::create_directories("resultsFolder");
         stcOption.comdef.yahooStartPageNum = 2;
         stcOption.comdef.yahooEndPageNum = 4;
-        stcGetInfo = {"t1", "t2"};
-        stcExecInfo = {{"old", 1, 1, std::nullopt, std::nullopt, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+        run.stcGetInfo = {"t1", "t2"};
+        run.stcExecInfo = {{"old", 1, 1, std::nullopt, std::nullopt, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
         // B0 came from an earlier run; the last run took up C1, C2 and C3.
         writeFileBytes(TABLE, "B0\r\nC1\r\nC2\r\nC3\r\n");
         writeFileBytes(RECORD, "x");
@@ -40,17 +40,18 @@ protected:
     }
 
     test::TempWorkDir work;
+    SearchRunLists run;
 };
 
 TEST_F(RunPreparation, RecordsOneFreshRecordPerTermAndRemovesTheLastRunsFiles) {
     test::writeSearchResult({itemOf("C1", std::nullopt)});
 
-    ASSERT_FALSE(initExecInfo().failed);
+    ASSERT_FALSE(initExecInfo(run).failed);
 
-    ASSERT_EQ(stcExecInfo.size(), 2u);
+    ASSERT_EQ(run.stcExecInfo.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-        const execInfo_Ty& record = stcExecInfo[i];
-        EXPECT_EQ(record.getInfo, stcGetInfo[i]);
+        const execInfo_Ty& record = run.stcExecInfo[i];
+        EXPECT_EQ(record.getInfo, run.stcGetInfo[i]);
         EXPECT_EQ(record.startYahooPage, 2);
         EXPECT_EQ(record.endYahooPage, 4);
         EXPECT_EQ(record.exitYahooPage, 1);
@@ -73,7 +74,7 @@ TEST_F(RunPreparation, ANewRunOverACancelledOneFreesItsUnlistedCandidates) {
     test::writeAuctionTemp(
         {itemOf("C1", std::nullopt), itemOf("B0", 19), itemOf("C2", std::nullopt), itemOf("C3", std::nullopt)});
 
-    ASSERT_FALSE(initExecInfo().failed);
+    ASSERT_FALSE(initExecInfo(run).failed);
 
     EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"B0", "C1"}));
     EXPECT_EQ(readFileBytes(TABLE), "B0\r\nC1\r\n");

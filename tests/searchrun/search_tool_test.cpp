@@ -34,11 +34,6 @@ ScriptedMainWindowStep typeAndGive(const std::string& text, SearchMainCommand co
 class SearchTool : public ::testing::Test {
 protected:
     SearchTool() { prepareFolder(); }
-    ~SearchTool() override {
-        setSiteAddresses(SiteAddresses{});
-        stcBaseYahooSellerUrl.reset();
-        stcBaseYahooKeywordUrl.reset();
-    }
 
     void prepareFolder() const {
         test::prepareSampleRunFolder(fs::current_path(), sites);

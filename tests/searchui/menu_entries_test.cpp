@@ -45,10 +45,11 @@ protected:
     SearchToolFramResult run(const std::vector<Command>& commands) {
         for (Command command : commands) ui.mainWindowSteps.push_back({{}, command});
         ui.mainWindowSteps.push_back({{}, Command::Quit});
-        return searchToolFram();
+        return searchToolFram(lists);
     }
 
     test::TempWorkDir work;
+    SearchRunLists lists;
     test::ScopedScriptedUi scripted;
     test::ScriptedUi& ui = scripted.ui;
 };
@@ -127,7 +128,7 @@ TEST_F(MenuEntries, AFailingTableSaveEndsTheMainWindow) {
     ui.editorSteps.push_back({[](ScriptedEditorScreen& s) { s.fieldTexts = {"悪い出品者"}; }, EditorCommand::Add});
     ui.editorSteps.push_back({{}, EditorCommand::SaveAndClose});
 
-    const SearchToolFramResult result = searchToolFram();
+    const SearchToolFramResult result = searchToolFram(lists);
 
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
@@ -142,7 +143,7 @@ TEST_F(MenuEntries, OptionEditorsLeaveTheirValuesForTheMainWindowToWrite) {
     ui.editorSteps.push_back({{}, EditorCommand::SaveAndClose});
     ui.mainWindowSteps.push_back({{}, Command::Quit});
 
-    ASSERT_FALSE(searchToolFram().failed);
+    ASSERT_FALSE(searchToolFram(lists).failed);
 
     // The typed texts reach the file as typed and read back as numbers.
     resetState();

@@ -40,9 +40,9 @@ ScriptedMainWindowStep setStartPage(const std::string& text, Command command) {
     return {[text](ScriptedMainWindowScreen& screen) { screen.fields.startPage = text; }, command};
 }
 
-std::vector<std::string> recordTerms() {
+std::vector<std::string> recordTermsOf(const SearchRunLists& lists) {
     std::vector<std::string> terms;
-    for (const execInfo_Ty& record : stcExecInfo) terms.push_back(record.getInfo.value_or("<absent>"));
+    for (const execInfo_Ty& record : lists.stcExecInfo) terms.push_back(record.getInfo.value_or("<absent>"));
     return terms;
 }
 
@@ -68,26 +68,20 @@ protected:
     SearchToolWindowTest() {
         work.makeSettingsFolder();
         setSiteAddresses({"https://auction.test", "https://item.test", "https://market.test"});
-        stcBaseYahooSellerUrl.reset();
-        stcBaseYahooKeywordUrl.reset();
         setUsualOptions();
-    }
-    ~SearchToolWindowTest() override {
-        stcBaseYahooSellerUrl.reset();
-        stcBaseYahooKeywordUrl.reset();
     }
     // Terms held before the window opens, with records built as the window builds them.
     void holdTerms(const std::vector<std::string>& terms) {
         for (const std::string& term : terms) {
-            stcGetInfo.push_back(term);
+            lists.stcGetInfo.push_back(term);
             execInfo_Ty record;
             record.getInfo = term;
-            stcExecInfo.push_back(record);
+            lists.stcExecInfo.push_back(record);
         }
     }
     SearchToolFramResult run(std::vector<ScriptedMainWindowStep> steps) {
         ui.mainWindowSteps.assign(steps.begin(), steps.end());
-        return searchToolFram();
+        return searchToolFram(lists);
     }
     bool settingsWritten() const {
         return std::filesystem::exists(COMMON_PATH) || std::filesystem::exists(DEFINE_PATH);
@@ -100,6 +94,7 @@ protected:
     }
 
     test::TempWorkDir work;
+    SearchRunLists lists;
     test::ScopedScriptedUi scripted;
     test::ScriptedUi& ui = scripted.ui;
 };
@@ -124,7 +119,7 @@ TEST_F(SearchToolWindowTest, OpensWithTheOptionsAndFlagsAndWritesBothFilesWhenCl
     EXPECT_EQ(shown.daysToShip, (std::array<std::string, 3>{"3", "4", "8"}));
     EXPECT_EQ(shown.extractOrder, "おすすめ順");
     EXPECT_EQ(shown.conditionFlags, (std::array<bool, 6>{true, false, false, false, true, false}));
-    EXPECT_EQ(ui.mainWindow.terms, stcGetInfo);
+    EXPECT_EQ(ui.mainWindow.terms, lists.stcGetInfo);
     EXPECT_FALSE(ui.mainWindow.open);
     EXPECT_TRUE(std::filesystem::exists(COMMON_PATH));
     EXPECT_TRUE(std::filesystem::exists(DEFINE_PATH));
@@ -140,9 +135,9 @@ TEST_F(SearchToolWindowTest, AddAppendsTheTermWithAFreshRecordAndEmptiesTheEditB
         run({typeAndGive("キーワード　B \u3000\r\n\t", Command::Add), give(Command::Quit)});
 
     EXPECT_FALSE(result.failed);
-    EXPECT_EQ(stcGetInfo, (std::vector<std::string>{"出品者A", "キーワード　B"}));
-    ASSERT_EQ(stcExecInfo.size(), 2u);
-    const execInfo_Ty& added = stcExecInfo[1];
+    EXPECT_EQ(lists.stcGetInfo, (std::vector<std::string>{"出品者A", "キーワード　B"}));
+    ASSERT_EQ(lists.stcExecInfo.size(), 2u);
+    const execInfo_Ty& added = lists.stcExecInfo[1];
     EXPECT_EQ(added.getInfo, "キーワード　B");
     EXPECT_EQ(added.startYahooPage, 2);
     EXPECT_EQ(added.endYahooPage, 5);
@@ -153,7 +148,7 @@ TEST_F(SearchToolWindowTest, AddAppendsTheTermWithAFreshRecordAndEmptiesTheEditB
                                 added.priceOutputEnt, added.subTotalPrice}) {
         EXPECT_EQ(counter, 0);
     }
-    EXPECT_EQ(ui.mainWindow.terms, stcGetInfo);
+    EXPECT_EQ(ui.mainWindow.terms, lists.stcGetInfo);
     EXPECT_EQ(ui.mainWindow.editText, "");
 }
 
@@ -174,14 +169,15 @@ TEST_F(SearchToolWindowTest, AddKeepsEverythingForNothingTypedOrATermAlreadyHeld
     };
     for (const Case& c : cases) {
         resetState();
+        lists.clear();
         setUsualOptions();
         holdTerms({"出品者A"});
         ui.shown.clear();
 
         EXPECT_FALSE(run({typeAndGive(c.typed, Command::Add), give(Command::Quit)}).failed);
 
-        EXPECT_EQ(stcGetInfo, c.terms) << c.typed;
-        EXPECT_EQ(recordTerms(), c.terms) << c.typed;
+        EXPECT_EQ(lists.stcGetInfo, c.terms) << c.typed;
+        EXPECT_EQ(recordTermsOf(lists), c.terms) << c.typed;
         EXPECT_EQ(ui.mainWindow.terms, c.terms) << c.typed;
         EXPECT_EQ(ui.mainWindow.editText, c.editText) << c.typed;
         EXPECT_TRUE(ui.shownOf("message").empty()) << c.typed;
@@ -201,8 +197,8 @@ TEST_F(SearchToolWindowTest, DeleteRemovesOnlyTheFirstSelectedTermAndItsRecord) 
         {{3}, {"A", "B", "C"}, ""},
     };
     for (const Case& c : cases) {
-        stcGetInfo.clear();
-        stcExecInfo.clear();
+        lists.stcGetInfo.clear();
+        lists.stcExecInfo.clear();
         holdTerms({"A", "B", "C", "D"});
         ui.mainWindow = {};
 
@@ -214,8 +210,8 @@ TEST_F(SearchToolWindowTest, DeleteRemovesOnlyTheFirstSelectedTermAndItsRecord) 
                                                  give(Command::Quit)});
 
         EXPECT_FALSE(result.failed);
-        EXPECT_EQ(stcGetInfo, c.terms) << c.selected.size();
-        EXPECT_EQ(recordTerms(), c.terms) << c.selected.size();
+        EXPECT_EQ(lists.stcGetInfo, c.terms) << c.selected.size();
+        EXPECT_EQ(recordTermsOf(lists), c.terms) << c.selected.size();
         EXPECT_EQ(ui.mainWindow.editText, c.editText) << c.selected.size();
     }
 }
@@ -226,9 +222,9 @@ TEST_F(SearchToolWindowTest, TermsAddedAndDeletedInTurnKeepTheRecordsParallel) {
     run({typeAndGive("B", Command::Add), typeAndGive("C", Command::Add), selectAndDelete({0}),
          typeAndGive("D", Command::Add), selectAndDelete({1}), give(Command::Quit)});
 
-    EXPECT_EQ(stcGetInfo, (std::vector<std::string>{"B", "D"}));
-    EXPECT_EQ(recordTerms(), stcGetInfo);
-    EXPECT_EQ(ui.mainWindow.terms, stcGetInfo);
+    EXPECT_EQ(lists.stcGetInfo, (std::vector<std::string>{"B", "D"}));
+    EXPECT_EQ(recordTermsOf(lists), lists.stcGetInfo);
+    EXPECT_EQ(ui.mainWindow.terms, lists.stcGetInfo);
 }
 
 TEST_F(SearchToolWindowTest, ExtractWithoutTermsShowsPopupElevenAndTheWindowGoesOn) {
@@ -266,7 +262,7 @@ TEST_F(SearchToolWindowTest, ExtractWithTermsRequestsARunOnTheConditionsOnScreen
     ASSERT_TRUE(stcBaseYahooSellerUrl.has_value());
     EXPECT_NE(stcBaseYahooKeywordUrl->find("istatus=3%2C7"), std::string::npos) << *stcBaseYahooKeywordUrl;
     EXPECT_EQ(stcOption.comdef.yahooExtractOrder, "新着順");
-    EXPECT_EQ(stcGetInfo, (std::vector<std::string>{"出品者A"}));
+    EXPECT_EQ(lists.stcGetInfo, (std::vector<std::string>{"出品者A"}));
     EXPECT_TRUE(std::filesystem::exists(COMMON_PATH));
     EXPECT_TRUE(std::filesystem::exists(DEFINE_PATH));
 }
@@ -274,8 +270,8 @@ TEST_F(SearchToolWindowTest, ExtractWithTermsRequestsARunOnTheConditionsOnScreen
 TEST_F(SearchToolWindowTest, ALetterInTheStartPageFailsEveryCommandBeforeItActs) {
     for (Command command : {Command::Quit, Command::Add, Command::Delete, Command::Extract}) {
         std::filesystem::remove_all("logFolder");
-        stcGetInfo.clear();
-        stcExecInfo.clear();
+        lists.stcGetInfo.clear();
+        lists.stcExecInfo.clear();
         holdTerms({"出品者A"});
         ui.shown.clear();
 
@@ -291,7 +287,7 @@ TEST_F(SearchToolWindowTest, ALetterInTheStartPageFailsEveryCommandBeforeItActs)
         EXPECT_FALSE(result.runRequested);
         EXPECT_EQ(loggedMessages(), std::vector<std::string>{START_PAGE_NOT_INTEGER});
         EXPECT_FALSE(settingsWritten());
-        EXPECT_EQ(stcGetInfo, std::vector<std::string>{"出品者A"});
+        EXPECT_EQ(lists.stcGetInfo, std::vector<std::string>{"出品者A"});
         EXPECT_FALSE(stcBaseYahooKeywordUrl.has_value());
         EXPECT_EQ(ui.shownOf("mainwindow-closed").size(), 1u);
         EXPECT_EQ(ui.mainWindowSteps.size(), 1u);  // the window ended at once

@@ -26,6 +26,7 @@ protected:
         for (const char* id : {"a1", "b2", "c3", "d4"}) stcAuctionIdTable.add(id);
     }
     test::TempWorkDir work;
+    std::vector<searchResult_Ty> items;
     test::ScopedScriptedUi scripted;
 };
 
@@ -41,14 +42,14 @@ TEST_F(AuctionIdRelease, OnlyDroppedItemsGiveTheirIdsBack) {
 }
 
 TEST_F(AuctionIdRelease, InitAuctionIdSavesTheTableWhenItChanged) {
-    stcSearchResult = {itemWith(7, "d4"), itemWith(std::nullopt, "a1"), itemWith(19, "b2")};
-    ASSERT_FALSE(initAuctionId(3).failed);
+    items = {itemWith(7, "d4"), itemWith(std::nullopt, "a1"), itemWith(19, "b2")};
+    ASSERT_FALSE(initAuctionId(items, 3).failed);
     EXPECT_EQ(test::readFileBytes(auctionIdFile()), "a1\r\nb2\r\nc3\r\n");
 }
 
 TEST_F(AuctionIdRelease, InitAuctionIdLeavesTheFileAloneWithoutDroppedIds) {
-    stcSearchResult = {itemWith(std::nullopt, "a1"), itemWith(7, "unknown")};
-    ASSERT_FALSE(initAuctionId(0).failed);
+    items = {itemWith(std::nullopt, "a1"), itemWith(7, "unknown")};
+    ASSERT_FALSE(initAuctionId(items, 0).failed);
     EXPECT_FALSE(std::filesystem::exists(auctionIdFile()));
 }
 
@@ -56,17 +57,17 @@ TEST_F(AuctionIdRelease, InitAuctionIdLeavesTheFileAloneWithoutDroppedIds) {
 // run killed before their batch leaves no ID nobody can account for.
 TEST_F(AuctionIdRelease, SavedTableLeavesOutTheIdsOfCandidatesNotWrittenYet) {
     stcAuctionIdTable.add("e5");
-    stcSearchResult = {itemWith(std::nullopt, "b2"), itemWith(7, "d4"),          itemWith(std::nullopt, "c3"),
-                       itemWith(19, "a1"),           itemWith(22, std::nullopt), itemWith(std::nullopt, "e5")};
-    ASSERT_FALSE(writeRunAuctionIdTable(2).failed);
+    items = {itemWith(std::nullopt, "b2"), itemWith(7, "d4"),          itemWith(std::nullopt, "c3"),
+             itemWith(19, "a1"),           itemWith(22, std::nullopt), itemWith(std::nullopt, "e5")};
+    ASSERT_FALSE(writeRunAuctionIdTable(items, 2).failed);
     EXPECT_EQ(test::readFileBytes(auctionIdFile()), "a1\r\nb2\r\nd4\r\n");
     EXPECT_EQ(stcAuctionIdTable.entries().size(), 5u);  // the table in memory keeps them all
 }
 
 TEST_F(AuctionIdRelease, FailedSaveIsAFailure) {
     std::filesystem::remove("defFolder");
-    stcSearchResult = {itemWith(7, "a1")};
-    EXPECT_TRUE(initAuctionId(0).failed);
+    items = {itemWith(7, "a1")};
+    EXPECT_TRUE(initAuctionId(items, 0).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
 }
 

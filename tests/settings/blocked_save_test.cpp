@@ -61,8 +61,7 @@ std::vector<Save> saves() {
          [] {
              execInfo_Ty record;
              record.getInfo = std::string(LARGE, 'k');
-             stcExecInfo = {record};
-             return writeExecResult().failed;
+             return writeExecResult({record}).failed;
          }},
     };
     for (std::string_view table :

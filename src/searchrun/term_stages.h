@@ -1,0 +1,32 @@
+#pragma once
+// The two stages of one term as the run drives them. The stages report each
+// collected page and each finished item; what is saved then, and in which
+// order, is decided here: that order is what lets a killed run resume
+// without losing or doubling a row.
+
+#include <cstddef>
+
+#include "auction/collection.h"
+#include "core/search_run_lists.h"
+#include "marketplace/matching.h"
+
+namespace torineo {
+
+// Collects the term's open result pages. After every page the page's items
+// go to the auction intermediate file and the records are saved; unless a
+// failure was met, the auction-ID table is saved at the end, also after a
+// cancel.
+CollectionResult collectTerm(const RunTerm& term);
+
+// Matches the term's open items, finishing each one (finalProcess).
+AmazonInfoResult matchTerm(const RunTerm& term);
+
+struct FinalProcessResult {
+    bool failed = false;
+};
+
+// Finishes item `resultRowPos` of `term`: the result files, then the
+// marketplace intermediate file, each written when the item closes a batch.
+FinalProcessResult finalProcess(const RunTerm& term, std::size_t resultRowPos);
+
+}  // namespace torineo
