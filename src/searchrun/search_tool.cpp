@@ -10,7 +10,7 @@
 #include "runfiles/temp_files.h"
 #include "searchrun/resume_check.h"
 #include "searchrun/search_run.h"
-#include "searchui/search_tool_window.h"
+#include "searchui/search_tool_fram.h"
 
 namespace torineo {
 

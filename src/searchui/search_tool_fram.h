@@ -1,6 +1,6 @@
 #pragma once
-// The search tool's main window: the search terms, the search conditions and
-// the start of a run.
+// The engine side of the search tool's main window: the search terms, the
+// search conditions and the start of a run.
 
 #include "core/tool_switch.h"
 

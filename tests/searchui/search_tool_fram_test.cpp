@@ -1,4 +1,4 @@
-#include "searchui/search_tool_window.h"
+#include "searchui/search_tool_fram.h"
 
 #include <gtest/gtest.h>
 
@@ -63,16 +63,16 @@ void setUsualOptions() {
     stcOption.yahooComment = {"新品", "ほぼ新品", "美品", "やや傷", "傷", "難あり"};
 }
 
-class SearchToolWindowTest : public ::testing::Test {
+class SearchToolFramTest : public ::testing::Test {
 protected:
-    SearchToolWindowTest() {
+    SearchToolFramTest() {
         work.makeSettingsFolder();
         setSiteAddresses({"https://auction.test", "https://item.test", "https://market.test"});
         stcBaseYahooSellerUrl.reset();
         stcBaseYahooKeywordUrl.reset();
         setUsualOptions();
     }
-    ~SearchToolWindowTest() override {
+    ~SearchToolFramTest() override {
         stcBaseYahooSellerUrl.reset();
         stcBaseYahooKeywordUrl.reset();
     }
@@ -104,7 +104,7 @@ protected:
     test::ScriptedUi& ui = scripted.ui;
 };
 
-TEST_F(SearchToolWindowTest, OpensWithTheOptionsAndFlagsAndWritesBothFilesWhenClosed) {
+TEST_F(SearchToolFramTest, OpensWithTheOptionsAndFlagsAndWritesBothFilesWhenClosed) {
     stcDefineIni.yahooUsedGood2Status = true;
     holdTerms({"出品者A", "キーワード B"});
 
@@ -131,7 +131,7 @@ TEST_F(SearchToolWindowTest, OpensWithTheOptionsAndFlagsAndWritesBothFilesWhenCl
     EXPECT_TRUE(loggedMessages().empty());
 }
 
-TEST_F(SearchToolWindowTest, AddAppendsTheTermWithAFreshRecordAndEmptiesTheEditBox) {
+TEST_F(SearchToolFramTest, AddAppendsTheTermWithAFreshRecordAndEmptiesTheEditBox) {
     stcOption.comdef.yahooStartPageNum = 2;
     stcOption.comdef.yahooEndPageNum = 5;
     holdTerms({"出品者A"});
@@ -157,7 +157,7 @@ TEST_F(SearchToolWindowTest, AddAppendsTheTermWithAFreshRecordAndEmptiesTheEditB
     EXPECT_EQ(ui.mainWindow.editText, "");
 }
 
-TEST_F(SearchToolWindowTest, AddKeepsEverythingForNothingTypedOrATermAlreadyHeld) {
+TEST_F(SearchToolFramTest, AddKeepsEverythingForNothingTypedOrATermAlreadyHeld) {
     struct Case {
         std::string typed;
         std::vector<std::string> terms;  // afterwards
@@ -188,7 +188,7 @@ TEST_F(SearchToolWindowTest, AddKeepsEverythingForNothingTypedOrATermAlreadyHeld
     }
 }
 
-TEST_F(SearchToolWindowTest, DeleteRemovesOnlyTheFirstSelectedTermAndItsRecord) {
+TEST_F(SearchToolFramTest, DeleteRemovesOnlyTheFirstSelectedTermAndItsRecord) {
     struct Case {
         std::vector<std::size_t> selected;  // top first, as the window gives them
         std::vector<std::string> terms;     // afterwards
@@ -220,7 +220,7 @@ TEST_F(SearchToolWindowTest, DeleteRemovesOnlyTheFirstSelectedTermAndItsRecord) 
     }
 }
 
-TEST_F(SearchToolWindowTest, TermsAddedAndDeletedInTurnKeepTheRecordsParallel) {
+TEST_F(SearchToolFramTest, TermsAddedAndDeletedInTurnKeepTheRecordsParallel) {
     holdTerms({"A"});
 
     run({typeAndGive("B", Command::Add), typeAndGive("C", Command::Add), selectAndDelete({0}),
@@ -231,7 +231,7 @@ TEST_F(SearchToolWindowTest, TermsAddedAndDeletedInTurnKeepTheRecordsParallel) {
     EXPECT_EQ(ui.mainWindow.terms, stcGetInfo);
 }
 
-TEST_F(SearchToolWindowTest, ExtractWithoutTermsShowsPopupElevenAndTheWindowGoesOn) {
+TEST_F(SearchToolFramTest, ExtractWithoutTermsShowsPopupElevenAndTheWindowGoesOn) {
     const SearchToolFramResult result =
         run({setStartPage("2", Command::Extract), typeAndGive("出品者A", Command::Extract), give(Command::Quit)});
 
@@ -248,7 +248,7 @@ TEST_F(SearchToolWindowTest, ExtractWithoutTermsShowsPopupElevenAndTheWindowGoes
     EXPECT_FALSE(stcBaseYahooKeywordUrl.has_value());
 }
 
-TEST_F(SearchToolWindowTest, ExtractWithTermsRequestsARunOnTheConditionsOnScreen) {
+TEST_F(SearchToolFramTest, ExtractWithTermsRequestsARunOnTheConditionsOnScreen) {
     holdTerms({"出品者A"});
 
     const SearchToolFramResult result =
@@ -271,7 +271,7 @@ TEST_F(SearchToolWindowTest, ExtractWithTermsRequestsARunOnTheConditionsOnScreen
     EXPECT_TRUE(std::filesystem::exists(DEFINE_PATH));
 }
 
-TEST_F(SearchToolWindowTest, ALetterInTheStartPageFailsEveryCommandBeforeItActs) {
+TEST_F(SearchToolFramTest, ALetterInTheStartPageFailsEveryCommandBeforeItActs) {
     for (Command command : {Command::Quit, Command::Add, Command::Delete, Command::Extract}) {
         std::filesystem::remove_all("logFolder");
         stcGetInfo.clear();
@@ -298,7 +298,7 @@ TEST_F(SearchToolWindowTest, ALetterInTheStartPageFailsEveryCommandBeforeItActs)
     }
 }
 
-TEST_F(SearchToolWindowTest, CloseBoxWritesWhatTheLastCommandStoredAndNothingTypedSince) {
+TEST_F(SearchToolFramTest, CloseBoxWritesWhatTheLastCommandStoredAndNothingTypedSince) {
     const SearchToolFramResult result = run({
         {[](ScriptedMainWindowScreen& screen) {
              screen.fields.startPage = "2";
@@ -325,7 +325,7 @@ TEST_F(SearchToolWindowTest, CloseBoxWritesWhatTheLastCommandStoredAndNothingTyp
     EXPECT_FALSE(stcDefineIni.yahooUsedAcceptableStatus);
 }
 
-TEST_F(SearchToolWindowTest, ChosenFiltersMoveToTheFrontOfTheRecentLists) {
+TEST_F(SearchToolFramTest, ChosenFiltersMoveToTheFrontOfTheRecentLists) {
     stcDefineIni.yahooPromptFilter.clear();  // a list the file left empty takes the choice
 
     run({{[](ScriptedMainWindowScreen& screen) {
@@ -347,7 +347,7 @@ TEST_F(SearchToolWindowTest, ChosenFiltersMoveToTheFrontOfTheRecentLists) {
     EXPECT_EQ(stcOption.comdef.yahooBidFilter, "未入札");
 }
 
-TEST_F(SearchToolWindowTest, FailuresBeforeOrAfterTheLoopEndTheWindowWithFailure) {
+TEST_F(SearchToolFramTest, FailuresBeforeOrAfterTheLoopEndTheWindowWithFailure) {
     struct Case {
         const char* what;
         std::function<void(test::ScriptedUi&)> arrange;
