@@ -10,7 +10,7 @@
 
 namespace torineo {
 
-struct OutputSearchResultResult {
+struct [[nodiscard]] OutputSearchResultResult {
     bool failed = false;
 };
 

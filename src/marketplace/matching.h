@@ -9,7 +9,7 @@ namespace torineo {
 
 inline constexpr std::string_view CHROME_DRIVER_STAGE_ERROR = "Chromeドライバエラー";
 
-struct AmazonInfoResult {
+struct [[nodiscard]] AmazonInfoResult {
     bool failed = false;
     bool cancelled = false;
 };
@@ -19,7 +19,7 @@ struct AmazonInfoResult {
 // starts or an item cannot be finished; "picFolder" is removed in every case.
 AmazonInfoResult getAmazonInfo(std::size_t startRowPos);
 
-struct FinalProcessResult {
+struct [[nodiscard]] FinalProcessResult {
     bool failed = false;
 };
 

@@ -9,7 +9,7 @@
 
 namespace torineo {
 
-struct TempFileResult {
+struct [[nodiscard]] TempFileResult {
     bool failed = false;
 };
 
@@ -26,7 +26,7 @@ TempFileResult writeTempYahooInfo(std::size_t startRowPos);
 // and saves the execution records; otherwise writes nothing.
 TempFileResult writeTempAmazonInfo(std::size_t startRowPos, std::size_t getRowPos);
 
-struct ReadTempInfoResult {
+struct [[nodiscard]] ReadTempInfoResult {
     bool failed = false;
     bool termRestarted = false;
 };
@@ -52,7 +52,7 @@ TempFileResult deleteTempFile(bool allDelete = true, bool execDelete = false);
 // back, and the table is saved. Nothing happens without an auction file.
 TempFileResult releaseUnlistedCandidates();
 
-struct InitTempInfoResult {
+struct [[nodiscard]] InitTempInfoResult {
     bool failed = false;
     bool openResultsFolder = false;  // listing rows were kept: show them
 };

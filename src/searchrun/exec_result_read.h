@@ -3,7 +3,7 @@
 
 namespace torineo {
 
-struct ReadExecResultResult {
+struct [[nodiscard]] ReadExecResultResult {
     bool failed = false;
 };
 

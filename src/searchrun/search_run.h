@@ -6,7 +6,7 @@
 
 namespace torineo {
 
-struct InitExecInfoResult {
+struct [[nodiscard]] InitExecInfoResult {
     bool failed = false;
 };
 
@@ -14,7 +14,7 @@ struct InitExecInfoResult {
 // the previous run's record file, search result file and intermediate files.
 InitExecInfoResult initExecInfo();
 
-struct SearchResultRunResult {
+struct [[nodiscard]] SearchResultRunResult {
     bool failed = false;
     bool cancelled = false;
 };

@@ -1,6 +1,7 @@
 #include "searchrun/search_tool.h"
 
 #include <filesystem>
+#include <tuple>
 
 #include "core/constants.h"
 #include "core/error_log.h"
@@ -34,8 +35,9 @@ SearchToolResult runSearchTool(const ToolEntry& inventoryTool) {
     const CheckExecInfoResult check = checkExecInfo();
     if (check.failed) return {true, false};
     if (check.retryFlag == RETRY_DECLINED) return {false, true};
-    // Leftovers of a run that has nothing to resume; a failure is logged only.
-    if (check.retryFlag == RETRY_NOTHING) deleteTempFile(false, true);
+    // Leftovers of a run that has nothing to resume. A failure is logged only:
+    // the next run's preparation removes the same files and stops if it cannot.
+    if (check.retryFlag == RETRY_NOTHING) std::ignore = deleteTempFile(false, true);
 
     bool resumePending = check.retryFlag == RETRY_RESUME;
     std::size_t start = check.startRowPos;
@@ -44,7 +46,9 @@ SearchToolResult runSearchTool(const ToolEntry& inventoryTool) {
             const SearchToolFramResult window = searchToolFram(inventoryTool);
             if (window.failed) return {true, window.exitFlag};
             if (!window.runRequested) return {false, window.exitFlag};
-            initExecInfo();  // logged by itself; the run starts all the same
+            // A run over the last run's files or a stale auction-ID table would
+            // give wrong results and could write over a table it never read.
+            if (initExecInfo().failed) return {true, false};
             start = 0;
         }
         resumePending = false;
@@ -55,7 +59,9 @@ SearchToolResult runSearchTool(const ToolEntry& inventoryTool) {
             outputPopup(10);
         } else {
             outputPopup(9);
-            deleteTempFile(false, false);
+            // The run's files are complete; scratch files that stay are logged
+            // and go with the next start or run.
+            std::ignore = deleteTempFile(false, false);
         }
     }
 }

@@ -8,7 +8,7 @@
 
 namespace torineo {
 
-struct SearchGetInfoResult {
+struct [[nodiscard]] SearchGetInfoResult {
     bool failed = false;
     bool exists = false;
 };

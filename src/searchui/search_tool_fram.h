@@ -6,7 +6,7 @@
 
 namespace torineo {
 
-struct SearchToolFramResult {
+struct [[nodiscard]] SearchToolFramResult {
     bool failed = false;
     bool runRequested = false;  // "抽出" succeeded: the terms are set and the search addresses built
     bool exitFlag = false;      // handed back by the inventory tool after a switch

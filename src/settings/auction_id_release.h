@@ -13,7 +13,7 @@ namespace torineo {
 // there (it belongs to an earlier listing). True when the table lost an entry.
 bool releaseDroppedAuctionId(const searchResult_Ty& item);
 
-struct InitAuctionIdResult {
+struct [[nodiscard]] InitAuctionIdResult {
     bool failed = false;
 };
 
@@ -24,7 +24,7 @@ struct InitAuctionIdResult {
 // when either step failed.
 InitAuctionIdResult initAuctionId(std::size_t committedRows);
 
-struct RunAuctionIdTableResult {
+struct [[nodiscard]] RunAuctionIdTableResult {
     bool failed = false;
 };
 

@@ -223,8 +223,10 @@ TEST_F(SearchToolFramTest, DeleteRemovesOnlyTheFirstSelectedTermAndItsRecord) {
 TEST_F(SearchToolFramTest, TermsAddedAndDeletedInTurnKeepTheRecordsParallel) {
     holdTerms({"A"});
 
-    run({typeAndGive("B", Command::Add), typeAndGive("C", Command::Add), selectAndDelete({0}),
-         typeAndGive("D", Command::Add), selectAndDelete({1}), give(Command::Quit)});
+    const SearchToolFramResult result =
+        run({typeAndGive("B", Command::Add), typeAndGive("C", Command::Add), selectAndDelete({0}),
+             typeAndGive("D", Command::Add), selectAndDelete({1}), give(Command::Quit)});
+    ASSERT_FALSE(result.failed);
 
     EXPECT_EQ(stcGetInfo, (std::vector<std::string>{"B", "D"}));
     EXPECT_EQ(recordTerms(), stcGetInfo);
@@ -328,12 +330,13 @@ TEST_F(SearchToolFramTest, CloseBoxWritesWhatTheLastCommandStoredAndNothingTyped
 TEST_F(SearchToolFramTest, ChosenFiltersMoveToTheFrontOfTheRecentLists) {
     stcDefineIni.yahooPromptFilter.clear();  // a list the file left empty takes the choice
 
-    run({{[](ScriptedMainWindowScreen& screen) {
-              screen.fields.extractOrder = "人気順";
-              screen.fields.bidFilter = "未入札";
-              screen.fields.promptFilter = "即決のみ";
-          },
-          Command::Quit}});
+    const SearchToolFramResult result = run({{[](ScriptedMainWindowScreen& screen) {
+                                                  screen.fields.extractOrder = "人気順";
+                                                  screen.fields.bidFilter = "未入札";
+                                                  screen.fields.promptFilter = "即決のみ";
+                                              },
+                                              Command::Quit}});
+    ASSERT_FALSE(result.failed);
 
     readBack();
     EXPECT_EQ(
