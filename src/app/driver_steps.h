@@ -5,7 +5,7 @@
 
 namespace torineo {
 
-struct DriverStepsResult {
+struct [[nodiscard]] DriverStepsResult {
     bool failed = false;
 };
 

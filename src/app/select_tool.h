@@ -2,7 +2,7 @@
 
 namespace torineo {
 
-struct SelectToolResult {
+struct [[nodiscard]] SelectToolResult {
     bool failed = false;
     bool executed = false;
     int toolKind = 0;

@@ -61,6 +61,8 @@ int runStartup() {
         }
     }
     if (failed) outputPopup(8);
+    // The last step: a save that fails is logged with the file's name and
+    // leaves the old file whole, and there is nothing left to stop.
     if (definitionRead) std::ignore = writeDefineIni();
     return 0;
 }

@@ -9,7 +9,7 @@
 
 namespace torineo {
 
-struct CollectionResult {
+struct [[nodiscard]] CollectionResult {
     bool failed = false;
     bool cancelled = false;  // the user confirmed a cancel between two entries
 };

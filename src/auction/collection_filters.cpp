@@ -49,7 +49,7 @@ constexpr std::string_view BID_FILTER_UNBID = YAHOO_BID_FILTER_DEFINE[2];
 constexpr std::string_view PROMPT_FILTER_BUY_NOW_ONLY = YAHOO_PROMPT_FILTER_DEFINE[1];
 
 // What one stage of the chain found: a failed table test, or the status.
-struct Stage {
+struct [[nodiscard]] Stage {
     bool failed = false;
     int status = ITEM_PASSES;
 };

@@ -23,7 +23,7 @@ inline constexpr int REASON_POSTAGE_ON_DELIVERY = 29;
 inline constexpr int REASON_RATING_SUM_LOW = 31;
 inline constexpr int REASON_RATING_GOOD_LOW = 32;
 
-struct YahooEntryResult {
+struct [[nodiscard]] YahooEntryResult {
     // A blacklist test, the seller test or the auction-ID add failed: the
     // collection ends with error 91 and the item is not kept.
     bool failed = false;

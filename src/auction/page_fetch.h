@@ -32,7 +32,7 @@ inline constexpr int YAHOO_ACCESS_LIMIT = 17;
 inline constexpr int YAHOO_ADDRESS_FAILED = 18;  // unexpected failure while choosing or checking
 inline constexpr int YAHOO_FETCH_FAILED = 91;    // logged by the fetch
 
-struct YahooPageResult {
+struct [[nodiscard]] YahooPageResult {
     int code = YAHOO_FETCH_FAILED;
     std::optional<HtmlDocument> page;  // present with code 0 only
 };

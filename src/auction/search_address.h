@@ -39,21 +39,21 @@ std::string yahooAuctionIdTemplate();
 std::string baseYahooSellerUrl();
 std::string baseYahooKeywordUrl();
 
-struct BaseUrlResult {
+struct [[nodiscard]] BaseUrlResult {
     bool failed = false;
 };
 
-struct ProductStatusResult {
+struct [[nodiscard]] ProductStatusResult {
     bool failed = false;
     std::string conditionSet;  // e.g. "1%2C5"; empty when no condition flag is set
 };
 
-struct SelectCodeResult {
+struct [[nodiscard]] SelectCodeResult {
     bool failed = false;
     std::string selectCode;
 };
 
-struct SortKeysResult {
+struct [[nodiscard]] SortKeysResult {
     bool failed = false;
     std::string s1;
     std::string o1;

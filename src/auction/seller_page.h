@@ -12,13 +12,13 @@ namespace torineo {
 // Code of getSellerProfile when an element of the seller page is missing.
 inline constexpr int SELLER_PAGE_INCOMPLETE = -1;
 
-struct SellerProfileResult {
+struct [[nodiscard]] SellerProfileResult {
     int code = 0;  // 0, the fetch's 91, or SELLER_PAGE_INCOMPLETE
     std::optional<std::string> profile;
     std::optional<std::string> ratingUrl;
 };
 
-struct EvaluationResult {
+struct [[nodiscard]] EvaluationResult {
     bool failed = false;
     long long ratingSum = 0;  // 0 when the page does not show it
     double ratingGood = 0.0;  // percent; 0.0 when the page does not show it

@@ -27,16 +27,16 @@ struct DriverSites {
     std::string index;     // the browser vendor's driver index site
 };
 
-struct DriverStepResult {
+struct [[nodiscard]] DriverStepResult {
     bool failed = false;
 };
 
-struct ChromeVersionResult {
+struct [[nodiscard]] ChromeVersionResult {
     bool failed = false;
     std::optional<std::string> version;  // "V120"; absent when the browser names none
 };
 
-struct NewVersionResult {
+struct [[nodiscard]] NewVersionResult {
     bool failed = false;
     std::optional<std::string> version;  // "V121"
     std::optional<std::string> address;  // its archive for this platform
@@ -45,12 +45,12 @@ struct NewVersionResult {
     bool unavailable = false;
 };
 
-struct UpdateResult {
+struct [[nodiscard]] UpdateResult {
     bool failed = false;
     bool stableUnavailable = false;  // see NewVersionResult::unavailable
 };
 
-struct CheckResult {
+struct [[nodiscard]] CheckResult {
     bool failed = false;
     bool driverStarts = false;  // the active driver started the browser at the end
 };
@@ -83,7 +83,7 @@ public:
     const std::vector<std::string>& catalogue() const { return driver_list; }
 
 private:
-    struct PackagedDriverResult {
+    struct [[nodiscard]] PackagedDriverResult {
         bool failed = false;
         bool added = false;  // a version folder the catalogue does not list yet
     };

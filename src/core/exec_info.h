@@ -46,7 +46,7 @@ inline constexpr std::array<std::string_view, 15> EXEC_INFO_LABELS = {"取得情
                                                                       "価格改定ファイル出力数",
                                                                       "価格改定ファイル出力小計"};
 
-struct ExecResultFileResult {
+struct [[nodiscard]] ExecResultFileResult {
     bool failed = false;
 };
 

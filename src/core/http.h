@@ -79,7 +79,7 @@ public:
 };
 
 // One request of a batch: its answer, or what ended it (HttpError or HttpCancelled).
-struct HttpOutcome {
+struct [[nodiscard]] HttpOutcome {
     bool failed = false;
     HttpResponse response;
     std::exception_ptr error;

@@ -4,7 +4,7 @@
 
 namespace torineo {
 
-struct OpenFolderResult {
+struct [[nodiscard]] OpenFolderResult {
     bool failed = false;
 };
 

@@ -21,7 +21,7 @@ bool popupYesNo(const std::string& outputMessage, const std::string& outputTitle
 // cannot be deleted throws to the caller.
 bool popupDeleteFile(const std::string& delFileName);
 
-struct ProgressBarResult {
+struct [[nodiscard]] ProgressBarResult {
     bool failed = false;
     std::unique_ptr<ProgressWindow> window;
 };

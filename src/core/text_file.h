@@ -10,7 +10,7 @@
 
 namespace torineo {
 
-struct ReadFileResult {
+struct [[nodiscard]] ReadFileResult {
     bool failed = false;
     bool exists = false;
     std::optional<std::string> text;

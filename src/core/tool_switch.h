@@ -6,7 +6,7 @@
 
 namespace torineo {
 
-struct ToolRunResult {
+struct [[nodiscard]] ToolRunResult {
     bool failed = false;
     bool exitFlag = false;  // the user declined to resume an interrupted search run
 };

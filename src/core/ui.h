@@ -30,7 +30,7 @@ public:
     virtual void close() = 0;
 };
 
-struct StartWindowResult {
+struct [[nodiscard]] StartWindowResult {
     bool executed = false;  // "実行" was pressed
     int toolKind = 0;       // 1 search tool, 2 inventory tool, 0 none
 };

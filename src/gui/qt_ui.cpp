@@ -5,14 +5,14 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "gui/editor_window.h"
-#include "gui/invent_result_viewer_window.h"
-#include "gui/invent_tool_window.h"
+#include "gui/editor_dialog.h"
+#include "gui/invent_result_viewer_dialog.h"
+#include "gui/invent_tool_dialog.h"
 #include "gui/progress_window.h"
-#include "gui/search_main_window.h"
+#include "gui/search_tool_window.h"
 #include "gui/start_window.h"
 #include "gui/theme.h"
-#include "gui/viewer_window.h"
+#include "gui/viewer_dialog.h"
 
 namespace torineo {
 

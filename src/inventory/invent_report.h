@@ -10,7 +10,7 @@
 
 namespace torineo {
 
-struct DataframeResult {
+struct [[nodiscard]] DataframeResult {
     bool failed = false;
     std::vector<std::string> lines;  // decoded, without line ends; a leading byte-order mark dropped
 };
@@ -19,7 +19,7 @@ struct DataframeResult {
 // is logged with code 10.
 [[nodiscard]] DataframeResult getDataframe(const std::string& fileName);
 
-struct InventReportResult {
+struct [[nodiscard]] InventReportResult {
     bool failed = false;
     // The listings of the chosen report; an empty list when no file was
     // chosen; nothing after a failure, so the caller keeps what it had.

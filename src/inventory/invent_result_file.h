@@ -9,7 +9,7 @@
 
 namespace torineo {
 
-struct InventFileResult {
+struct [[nodiscard]] InventFileResult {
     bool failed = false;
     bool cancelled = false;
 };

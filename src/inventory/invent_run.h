@@ -23,18 +23,18 @@ struct InventRunSettings {
     std::vector<sellerInfo_Ty>& sellerCache;
 };
 
-struct InventLoadResult {
+struct [[nodiscard]] InventLoadResult {
     bool failed = false;
     bool loaded = false;  // the listings were replaced (by an empty list when no file was chosen)
 };
 
-struct InventCheckResult {
+struct [[nodiscard]] InventCheckResult {
     bool failed = false;
     bool cancelled = false;
     bool overLimit = false;  // the site refused further pages
 };
 
-struct InventRunResult {
+struct [[nodiscard]] InventRunResult {
     bool failed = false;
     bool cancelled = false;
 };

@@ -8,7 +8,7 @@
 
 namespace torineo {
 
-struct InventToolFramResult {
+struct [[nodiscard]] InventToolFramResult {
     bool runRequested = false;  // "実行" with the search addresses built
     bool failed = false;
     bool exitFlag = false;  // handed back by the search tool after a switch

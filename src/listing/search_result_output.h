@@ -14,7 +14,7 @@
 
 namespace torineo {
 
-struct OutputSearchResultResult {
+struct [[nodiscard]] OutputSearchResultResult {
     bool failed = false;
 };
 

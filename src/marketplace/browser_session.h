@@ -15,7 +15,7 @@ inline constexpr std::string_view CHROME_DRIVER_ERROR = "Chrome Driverエラー 
 inline constexpr std::string_view CHROME_VERSION_LABEL = "Chrome Version:";
 inline constexpr std::string_view DRIVER_VERSION_LABEL = " - Driver Version:";
 
-struct ChromeDriverResult {
+struct [[nodiscard]] ChromeDriverResult {
     bool failed = false;
     std::unique_ptr<WebDriverSession> driver;
 };

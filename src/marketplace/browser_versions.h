@@ -7,7 +7,7 @@
 
 namespace torineo {
 
-struct VersionResult {
+struct [[nodiscard]] VersionResult {
     bool failed = false;
     std::optional<std::string> version;
 };

@@ -20,7 +20,7 @@ inline constexpr std::string_view YAHOO_PIC_NAME = "Yahoo.jpg";
 inline constexpr std::string_view AMAZON_PIC_NAME = "Amazon.jpg";
 inline constexpr std::string_view PIC_READ_ERROR = "画像ファイル読み込みエラー";
 
-struct DownloadResult {
+struct [[nodiscard]] DownloadResult {
     bool failed = false;
 };
 

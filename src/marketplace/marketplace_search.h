@@ -16,7 +16,7 @@ inline constexpr std::string_view AMAZON_SEARCH_BUTTON_ID = "nav-search-submit-b
 // Lets the result page settle after the search button was clicked.
 inline constexpr std::chrono::seconds AMAZON_SEARCH_PAUSE{2};
 
-struct AmazonSearchResult {
+struct [[nodiscard]] AmazonSearchResult {
     bool failed = false;
     std::optional<HtmlDocument> page;
 };

@@ -13,7 +13,7 @@ namespace torineo {
 
 inline constexpr std::string_view CHROME_DRIVER_STAGE_ERROR = "Chromeドライバエラー";
 
-struct AmazonInfoResult {
+struct [[nodiscard]] AmazonInfoResult {
     bool failed = false;
     bool cancelled = false;
 };

@@ -12,7 +12,7 @@
 
 namespace torineo {
 
-struct TempFileResult {
+struct [[nodiscard]] TempFileResult {
     bool failed = false;
 };
 
@@ -29,7 +29,7 @@ TempFileResult writeTempYahooInfo(const RunTerm& term);
 // and saves the execution records; otherwise writes nothing.
 TempFileResult writeTempAmazonInfo(const RunTerm& term, std::size_t getRowPos, std::optional<long long> batchSize);
 
-struct ReadTempInfoResult {
+struct [[nodiscard]] ReadTempInfoResult {
     bool failed = false;
     bool termRestarted = false;
 };
@@ -55,7 +55,7 @@ TempFileResult deleteTempFile(SearchRunLists& run, bool allDelete = true, bool e
 // back, and the table is saved. Nothing happens without an auction file.
 TempFileResult releaseUnlistedCandidates();
 
-struct InitTempInfoResult {
+struct [[nodiscard]] InitTempInfoResult {
     bool failed = false;
     bool openResultsFolder = false;  // listing rows were kept: show them
 };

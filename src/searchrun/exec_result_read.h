@@ -7,7 +7,7 @@
 
 namespace torineo {
 
-struct ReadExecResultResult {
+struct [[nodiscard]] ReadExecResultResult {
     bool failed = false;
 };
 

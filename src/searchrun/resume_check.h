@@ -20,7 +20,7 @@ enum RetryFlag { RETRY_RESUME = 0, RETRY_NOTHING = 1, RETRY_DECLINED = 2 };
 // run has started. Nothing when the run finished or never started.
 std::optional<std::size_t> resumePoint(const std::vector<execInfo_Ty>& records);
 
-struct CheckExecInfoResult {
+struct [[nodiscard]] CheckExecInfoResult {
     bool failed = false;
     int retryFlag = RETRY_NOTHING;
     std::size_t startRowPos = 0;

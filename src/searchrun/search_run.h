@@ -8,7 +8,7 @@
 
 namespace torineo {
 
-struct InitExecInfoResult {
+struct [[nodiscard]] InitExecInfoResult {
     bool failed = false;
 };
 
@@ -17,7 +17,7 @@ struct InitExecInfoResult {
 // intermediate files.
 InitExecInfoResult initExecInfo(SearchRunLists& run);
 
-struct SearchResultRunResult {
+struct [[nodiscard]] SearchResultRunResult {
     bool failed = false;
     bool cancelled = false;
 };

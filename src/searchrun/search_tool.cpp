@@ -1,12 +1,14 @@
 #include "searchrun/search_tool.h"
 
+#include <tuple>
+
 #include "core/popups.h"
 #include "core/search_run_lists.h"
 #include "marketplace/image_files.h"
 #include "runfiles/temp_files.h"
 #include "searchrun/resume_check.h"
 #include "searchrun/search_run.h"
-#include "searchui/search_tool_window.h"
+#include "searchui/search_tool_fram.h"
 
 namespace torineo {
 
@@ -17,8 +19,9 @@ SearchToolResult runSearchTool(const ToolEntry& inventoryTool) {
     const CheckExecInfoResult check = checkExecInfo(run);
     if (check.failed) return {true, false};
     if (check.retryFlag == RETRY_DECLINED) return {false, true};
-    // Leftovers of a run that has nothing to resume; a failure is logged only.
-    if (check.retryFlag == RETRY_NOTHING) deleteTempFile(run, false, true);
+    // Leftovers of a run that has nothing to resume. A failure is logged only:
+    // the next run's preparation removes the same files and stops if it cannot.
+    if (check.retryFlag == RETRY_NOTHING) std::ignore = deleteTempFile(run, false, true);
 
     bool resumePending = check.retryFlag == RETRY_RESUME;
     std::size_t start = check.startRowPos;
@@ -27,7 +30,9 @@ SearchToolResult runSearchTool(const ToolEntry& inventoryTool) {
             const SearchToolFramResult window = searchToolFram(run, inventoryTool);
             if (window.failed) return {true, window.exitFlag};
             if (!window.runRequested) return {false, window.exitFlag};
-            initExecInfo(run);  // logged by itself; the run starts all the same
+            // A run over the last run's files or a stale auction-ID table would
+            // give wrong results and could write over a table it never read.
+            if (initExecInfo(run).failed) return {true, false};
             start = 0;
         }
         resumePending = false;
@@ -38,7 +43,9 @@ SearchToolResult runSearchTool(const ToolEntry& inventoryTool) {
             outputPopup(10);
         } else {
             outputPopup(9);
-            deleteTempFile(run, false, false);
+            // The run's files are complete; scratch files that stay are logged
+            // and go with the next start or run.
+            std::ignore = deleteTempFile(run, false, false);
         }
     }
 }

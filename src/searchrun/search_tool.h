@@ -5,7 +5,7 @@
 
 namespace torineo {
 
-struct SearchToolResult {
+struct [[nodiscard]] SearchToolResult {
     bool failed = false;
     bool exitFlag = false;  // the user declined to resume: start-up runs the decline clean-up
 };

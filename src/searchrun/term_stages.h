@@ -21,7 +21,7 @@ CollectionResult collectTerm(const RunTerm& term);
 // Matches the term's open items, finishing each one (finalProcess).
 AmazonInfoResult matchTerm(const RunTerm& term);
 
-struct FinalProcessResult {
+struct [[nodiscard]] FinalProcessResult {
     bool failed = false;
 };
 

@@ -11,7 +11,7 @@
 
 namespace torineo {
 
-struct SearchGetInfoResult {
+struct [[nodiscard]] SearchGetInfoResult {
     bool failed = false;
     bool exists = false;
 };

@@ -14,7 +14,7 @@ namespace torineo {
 // there (it belongs to an earlier listing). True when the table lost an entry.
 bool releaseDroppedAuctionId(const searchResult_Ty& item);
 
-struct InitAuctionIdResult {
+struct [[nodiscard]] InitAuctionIdResult {
     bool failed = false;
 };
 
@@ -25,7 +25,7 @@ struct InitAuctionIdResult {
 // result is failed when either step failed.
 InitAuctionIdResult initAuctionId(const std::vector<searchResult_Ty>& items, std::size_t committedRows);
 
-struct RunAuctionIdTableResult {
+struct [[nodiscard]] RunAuctionIdTableResult {
     bool failed = false;
 };
 

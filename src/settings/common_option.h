@@ -10,7 +10,7 @@
 
 namespace torineo {
 
-struct CommonOptionResult {
+struct [[nodiscard]] CommonOptionResult {
     bool failed = false;
 };
 

@@ -3,7 +3,7 @@
 
 namespace torineo {
 
-struct DefFileResult {
+struct [[nodiscard]] DefFileResult {
     bool failed = false;
 };
 

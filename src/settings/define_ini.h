@@ -4,7 +4,7 @@
 
 namespace torineo {
 
-struct DefineIniResult {
+struct [[nodiscard]] DefineIniResult {
     bool failed = false;
 };
 

@@ -9,22 +9,22 @@
 
 namespace torineo {
 
-struct TableSearchResult {
+struct [[nodiscard]] TableSearchResult {
     bool failed = false;
     bool found = false;
 };
 
-struct TableAddResult {
+struct [[nodiscard]] TableAddResult {
     bool failed = false;
     bool added = false;
 };
 
-struct TableUpdateResult {
+struct [[nodiscard]] TableUpdateResult {
     bool failed = false;
     bool updated = false;
 };
 
-struct TableDeleteResult {
+struct [[nodiscard]] TableDeleteResult {
     bool failed = false;
     bool deleted = false;
 };

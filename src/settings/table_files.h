@@ -8,7 +8,7 @@
 
 namespace torineo {
 
-struct TableFileResult {
+struct [[nodiscard]] TableFileResult {
     bool failed = false;
 };
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "core/state.h"
-#include "searchui/search_tool_window.h"
+#include "searchui/search_tool_fram.h"
 #include "support/qt_modal_script.h"
 #include "support/work_dir.h"
 

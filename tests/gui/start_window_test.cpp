@@ -39,7 +39,7 @@ TEST_F(StartWindowTest, OffersBothToolsUnderTheJoinedTitle) {
         window.close();
     });
 
-    selectToolFram();
+    EXPECT_FALSE(selectToolFram().failed);
 
     ASSERT_TRUE(answer.answered());
     EXPECT_EQ(title, "トリネオ検索ツールV1.9.1/videzazI1.5.1");

@@ -135,5 +135,25 @@ TEST_F(SearchTool, RunFromTheMainWindowAndTheSameRunResumedAfterACancel) {
     EXPECT_TRUE(test::loggedMessages().empty());
 }
 
+// The auction-ID table is read again when "抽出" prepares the run. When that
+// fails the run must not start: with the table empty, auctions already listed
+// would be listed again and the table saved over the file it could not read.
+TEST_F(SearchTool, RunStopsBeforeFetchingWhenItsPreparationFails) {
+    loadSettings();
+    const fs::path table = fs::u8path("defFolder/オークションID.txt");
+    const std::string undecodable = test::undecodableBytes();
+    test::writeFileBytes(table, undecodable);
+    typeTermsAndExtract();
+
+    const SearchToolResult result = searchToolMain();
+
+    EXPECT_TRUE(result.failed);
+    EXPECT_TRUE(popups().empty());  // start-up shows the failure
+    EXPECT_EQ(test::readFileBytes(table), undecodable);
+    EXPECT_FALSE(fs::exists(RESULT_FILE));
+    EXPECT_FALSE(fs::exists("tempFolder"));
+    EXPECT_EQ(test::loggedMessages().size(), 1u);
+}
+
 }  // namespace
 }  // namespace torineo

@@ -6,7 +6,7 @@
 
 #include "core/paths.h"
 #include "core/state.h"
-#include "searchui/search_tool_window.h"
+#include "searchui/search_tool_fram.h"
 #include "settings/common_option.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"

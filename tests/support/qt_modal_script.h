@@ -13,9 +13,9 @@
 #include <deque>
 #include <functional>
 
-#include "gui/editor_window.h"
+#include "gui/editor_dialog.h"
 #include "gui/progress_window.h"
-#include "gui/viewer_window.h"
+#include "gui/viewer_dialog.h"
 #include "support/qt_test_app.h"
 #include "support/qt_user_script.h"
 

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "gui/search_main_window.h"
+#include "gui/search_tool_window.h"
 #include "support/qt_test_app.h"
 
 namespace torineo::test {

@@ -1,4 +1,4 @@
-#include "gui/search_main_window.h"
+#include "gui/search_tool_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

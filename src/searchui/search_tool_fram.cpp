@@ -1,4 +1,4 @@
-#include "searchui/search_tool_window.h"
+#include "searchui/search_tool_fram.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "gui/search_main_window.h"
+#include "gui/search_tool_window.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "core/constants.h"
 #include "core/state.h"
 #include "gui/theme.h"
-#include "searchui/search_tool_window.h"
+#include "searchui/search_tool_fram.h"
 #include "support/logged_messages.h"
 #include "support/qt_test_app.h"
 #include "support/qt_user_script.h"
@@ -68,12 +68,12 @@ QString labelText(const QWidget& window, const QString& name) {
     return label == nullptr ? QString("<none>") : label->text();
 }
 
-class SearchMainWindowTest : public ::testing::Test {
+class SearchToolWindowTest : public ::testing::Test {
 protected:
-    SearchMainWindowTest() { test::testApplication(); }
+    SearchToolWindowTest() { test::testApplication(); }
 };
 
-TEST_F(SearchMainWindowTest, LayoutAsTheUserKnowsIt) {
+TEST_F(SearchToolWindowTest, LayoutAsTheUserKnowsIt) {
     QtSearchMainWindow handle(sampleState());
     SearchToolWindow& window = handle.window();
 
@@ -183,7 +183,7 @@ TEST_F(SearchMainWindowTest, LayoutAsTheUserKnowsIt) {
     EXPECT_EQ(colourAt(extract, {extract.width() / 8, extract.height() / 2}), QColor("blue"));
 }
 
-TEST_F(SearchMainWindowTest, ACommandGivesEverythingOnScreen) {
+TEST_F(SearchToolWindowTest, ACommandGivesEverythingOnScreen) {
     QtSearchMainWindow handle(sampleState());
     SearchToolWindow& window = handle.window();
     auto& table = child<QTableWidget>(window, "termTable");
@@ -224,7 +224,7 @@ TEST_F(SearchMainWindowTest, ACommandGivesEverythingOnScreen) {
     EXPECT_TRUE(child<QPlainTextEdit>(window, "editBox").toPlainText().isEmpty());
 }
 
-TEST_F(SearchMainWindowTest, EachCommandIsReportedAsItself) {
+TEST_F(SearchToolWindowTest, EachCommandIsReportedAsItself) {
     QtSearchMainWindow handle(sampleState());
     SearchToolWindow& window = handle.window();
     const std::vector<std::pair<std::function<void()>, SearchMainCommand>> commands = {
@@ -254,9 +254,9 @@ TEST_F(SearchMainWindowTest, EachCommandIsReportedAsItself) {
     EXPECT_EQ(handle.waitForEvent().command, SearchMainCommand::Closed);
 }
 
-class SearchToolFramTest : public ::testing::Test {
+class SearchToolFramQtTest : public ::testing::Test {
 protected:
-    SearchToolFramTest() {
+    SearchToolFramQtTest() {
         work.makeSettingsFolder();
         comdef_Ty& c = stcOption.comdef;
         c.yahooStartPageNum = 1;
@@ -276,7 +276,7 @@ protected:
     test::ScopedQtUi qtUi;
 };
 
-TEST_F(SearchToolFramTest, TermsTypedAndDeletedThenExtractRequestsARun) {
+TEST_F(SearchToolFramQtTest, TermsTypedAndDeletedThenExtractRequestsARun) {
     QStringList tableSeen;
     UserScript script({
         click("extractButton"),
@@ -310,7 +310,7 @@ TEST_F(SearchToolFramTest, TermsTypedAndDeletedThenExtractRequestsARun) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path("defFolder/define.ini")));
 }
 
-TEST_F(SearchToolFramTest, ALetterInTheStartPageEndsTheWindowWithFailure) {
+TEST_F(SearchToolFramQtTest, ALetterInTheStartPageEndsTheWindowWithFailure) {
     UserScript script({{false, [](QWidget& window) {
                             QTest::keyClicks(&child<QLineEdit>(window, "startPage"), "a");
                             window.findChild<QAction*>("quitAction")->trigger();
@@ -326,7 +326,7 @@ TEST_F(SearchToolFramTest, ALetterInTheStartPageEndsTheWindowWithFailure) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(SearchToolFramTest, TheCloseBoxEndsTheWindowWithoutARun) {
+TEST_F(SearchToolFramQtTest, TheCloseBoxEndsTheWindowWithoutARun) {
     UserScript script({});
 
     const SearchToolFramResult result = searchToolFram(run);

@@ -1,13 +1,13 @@
 #pragma once
-// The search tool's main window: the search terms, the search conditions and
-// the start of a run.
+// The engine side of the search tool's main window: the search terms, the
+// search conditions and the start of a run.
 
 #include "core/search_run_lists.h"
 #include "core/tool_switch.h"
 
 namespace torineo {
 
-struct SearchToolFramResult {
+struct [[nodiscard]] SearchToolFramResult {
     bool failed = false;
     bool runRequested = false;  // "抽出" succeeded: the terms are set and the search addresses built
     bool exitFlag = false;      // handed back by the inventory tool after a switch

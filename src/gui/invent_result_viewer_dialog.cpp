@@ -1,4 +1,4 @@
-#include "gui/invent_result_viewer_window.h"
+#include "gui/invent_result_viewer_dialog.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

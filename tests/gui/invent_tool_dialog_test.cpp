@@ -1,4 +1,4 @@
-#include "gui/invent_tool_window.h"
+#include "gui/invent_tool_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +26,12 @@ QStringList entriesOf(const QMenu& menu) {
     return entries;
 }
 
-class InventToolWindowTest : public ::testing::Test {
+class InventToolDialogTest : public ::testing::Test {
 protected:
-    InventToolWindowTest() { test::testApplication(); }
+    InventToolDialogTest() { test::testApplication(); }
 };
 
-TEST_F(InventToolWindowTest, LayoutAsTheUserKnowsIt) {
+TEST_F(InventToolDialogTest, LayoutAsTheUserKnowsIt) {
     InventToolDialog window(sampleRows());
     // Laid out as on screen, so that the table's rows and the buttons have their places.
     window.show();
@@ -74,7 +74,7 @@ TEST_F(InventToolWindowTest, LayoutAsTheUserKnowsIt) {
     EXPECT_EQ(table.item(0, 1)->text(), "B009");
 }
 
-TEST_F(InventToolWindowTest, EachCommandIsReportedAsItself) {
+TEST_F(InventToolDialogTest, EachCommandIsReportedAsItself) {
     QtInventToolWindow handle(sampleRows());
     auto* window = qobject_cast<InventToolDialog*>(test::findTopLevel("videzazI1.5.1"));
     ASSERT_NE(window, nullptr);

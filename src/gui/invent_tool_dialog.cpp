@@ -1,4 +1,4 @@
-#include "gui/invent_tool_window.h"
+#include "gui/invent_tool_dialog.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "gui/editor_window.h"
+#include "gui/editor_dialog.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

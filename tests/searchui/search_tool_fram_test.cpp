@@ -1,4 +1,4 @@
-#include "searchui/search_tool_window.h"
+#include "searchui/search_tool_fram.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +63,9 @@ void setUsualOptions() {
     stcOption.yahooComment = {"新品", "ほぼ新品", "美品", "やや傷", "傷", "難あり"};
 }
 
-class SearchToolWindowTest : public ::testing::Test {
+class SearchToolFramTest : public ::testing::Test {
 protected:
-    SearchToolWindowTest() {
+    SearchToolFramTest() {
         work.makeSettingsFolder();
         setSiteAddresses({"https://auction.test", "https://item.test", "https://market.test"});
         setUsualOptions();
@@ -99,7 +99,7 @@ protected:
     test::ScriptedUi& ui = scripted.ui;
 };
 
-TEST_F(SearchToolWindowTest, OpensWithTheOptionsAndFlagsAndWritesBothFilesWhenClosed) {
+TEST_F(SearchToolFramTest, OpensWithTheOptionsAndFlagsAndWritesBothFilesWhenClosed) {
     stcDefineIni.yahooUsedGood2Status = true;
     holdTerms({"出品者A", "キーワード B"});
 
@@ -126,7 +126,7 @@ TEST_F(SearchToolWindowTest, OpensWithTheOptionsAndFlagsAndWritesBothFilesWhenCl
     EXPECT_TRUE(loggedMessages().empty());
 }
 
-TEST_F(SearchToolWindowTest, AddAppendsTheTermWithAFreshRecordAndEmptiesTheEditBox) {
+TEST_F(SearchToolFramTest, AddAppendsTheTermWithAFreshRecordAndEmptiesTheEditBox) {
     stcOption.comdef.yahooStartPageNum = 2;
     stcOption.comdef.yahooEndPageNum = 5;
     holdTerms({"出品者A"});
@@ -152,7 +152,7 @@ TEST_F(SearchToolWindowTest, AddAppendsTheTermWithAFreshRecordAndEmptiesTheEditB
     EXPECT_EQ(ui.mainWindow.editText, "");
 }
 
-TEST_F(SearchToolWindowTest, AddKeepsEverythingForNothingTypedOrATermAlreadyHeld) {
+TEST_F(SearchToolFramTest, AddKeepsEverythingForNothingTypedOrATermAlreadyHeld) {
     struct Case {
         std::string typed;
         std::vector<std::string> terms;  // afterwards
@@ -184,7 +184,7 @@ TEST_F(SearchToolWindowTest, AddKeepsEverythingForNothingTypedOrATermAlreadyHeld
     }
 }
 
-TEST_F(SearchToolWindowTest, DeleteRemovesOnlyTheFirstSelectedTermAndItsRecord) {
+TEST_F(SearchToolFramTest, DeleteRemovesOnlyTheFirstSelectedTermAndItsRecord) {
     struct Case {
         std::vector<std::size_t> selected;  // top first, as the window gives them
         std::vector<std::string> terms;     // afterwards
@@ -216,18 +216,20 @@ TEST_F(SearchToolWindowTest, DeleteRemovesOnlyTheFirstSelectedTermAndItsRecord) 
     }
 }
 
-TEST_F(SearchToolWindowTest, TermsAddedAndDeletedInTurnKeepTheRecordsParallel) {
+TEST_F(SearchToolFramTest, TermsAddedAndDeletedInTurnKeepTheRecordsParallel) {
     holdTerms({"A"});
 
-    run({typeAndGive("B", Command::Add), typeAndGive("C", Command::Add), selectAndDelete({0}),
-         typeAndGive("D", Command::Add), selectAndDelete({1}), give(Command::Quit)});
+    const SearchToolFramResult result =
+        run({typeAndGive("B", Command::Add), typeAndGive("C", Command::Add), selectAndDelete({0}),
+             typeAndGive("D", Command::Add), selectAndDelete({1}), give(Command::Quit)});
+    ASSERT_FALSE(result.failed);
 
     EXPECT_EQ(lists.stcGetInfo, (std::vector<std::string>{"B", "D"}));
     EXPECT_EQ(recordTermsOf(lists), lists.stcGetInfo);
     EXPECT_EQ(ui.mainWindow.terms, lists.stcGetInfo);
 }
 
-TEST_F(SearchToolWindowTest, ExtractWithoutTermsShowsPopupElevenAndTheWindowGoesOn) {
+TEST_F(SearchToolFramTest, ExtractWithoutTermsShowsPopupElevenAndTheWindowGoesOn) {
     const SearchToolFramResult result =
         run({setStartPage("2", Command::Extract), typeAndGive("出品者A", Command::Extract), give(Command::Quit)});
 
@@ -244,7 +246,7 @@ TEST_F(SearchToolWindowTest, ExtractWithoutTermsShowsPopupElevenAndTheWindowGoes
     EXPECT_FALSE(stcBaseYahooKeywordUrl.has_value());
 }
 
-TEST_F(SearchToolWindowTest, ExtractWithTermsRequestsARunOnTheConditionsOnScreen) {
+TEST_F(SearchToolFramTest, ExtractWithTermsRequestsARunOnTheConditionsOnScreen) {
     holdTerms({"出品者A"});
 
     const SearchToolFramResult result =
@@ -267,7 +269,7 @@ TEST_F(SearchToolWindowTest, ExtractWithTermsRequestsARunOnTheConditionsOnScreen
     EXPECT_TRUE(std::filesystem::exists(DEFINE_PATH));
 }
 
-TEST_F(SearchToolWindowTest, ALetterInTheStartPageFailsEveryCommandBeforeItActs) {
+TEST_F(SearchToolFramTest, ALetterInTheStartPageFailsEveryCommandBeforeItActs) {
     for (Command command : {Command::Quit, Command::Add, Command::Delete, Command::Extract}) {
         std::filesystem::remove_all("logFolder");
         lists.stcGetInfo.clear();
@@ -294,7 +296,7 @@ TEST_F(SearchToolWindowTest, ALetterInTheStartPageFailsEveryCommandBeforeItActs)
     }
 }
 
-TEST_F(SearchToolWindowTest, CloseBoxWritesWhatTheLastCommandStoredAndNothingTypedSince) {
+TEST_F(SearchToolFramTest, CloseBoxWritesWhatTheLastCommandStoredAndNothingTypedSince) {
     const SearchToolFramResult result = run({
         {[](ScriptedMainWindowScreen& screen) {
              screen.fields.startPage = "2";
@@ -321,15 +323,16 @@ TEST_F(SearchToolWindowTest, CloseBoxWritesWhatTheLastCommandStoredAndNothingTyp
     EXPECT_FALSE(stcDefineIni.yahooUsedAcceptableStatus);
 }
 
-TEST_F(SearchToolWindowTest, ChosenFiltersMoveToTheFrontOfTheRecentLists) {
+TEST_F(SearchToolFramTest, ChosenFiltersMoveToTheFrontOfTheRecentLists) {
     stcDefineIni.yahooPromptFilter.clear();  // a list the file left empty takes the choice
 
-    run({{[](ScriptedMainWindowScreen& screen) {
-              screen.fields.extractOrder = "人気順";
-              screen.fields.bidFilter = "未入札";
-              screen.fields.promptFilter = "即決のみ";
-          },
-          Command::Quit}});
+    const SearchToolFramResult result = run({{[](ScriptedMainWindowScreen& screen) {
+                                                  screen.fields.extractOrder = "人気順";
+                                                  screen.fields.bidFilter = "未入札";
+                                                  screen.fields.promptFilter = "即決のみ";
+                                              },
+                                              Command::Quit}});
+    ASSERT_FALSE(result.failed);
 
     readBack();
     EXPECT_EQ(
@@ -343,7 +346,7 @@ TEST_F(SearchToolWindowTest, ChosenFiltersMoveToTheFrontOfTheRecentLists) {
     EXPECT_EQ(stcOption.comdef.yahooBidFilter, "未入札");
 }
 
-TEST_F(SearchToolWindowTest, FailuresBeforeOrAfterTheLoopEndTheWindowWithFailure) {
+TEST_F(SearchToolFramTest, FailuresBeforeOrAfterTheLoopEndTheWindowWithFailure) {
     struct Case {
         const char* what;
         std::function<void(test::ScriptedUi&)> arrange;

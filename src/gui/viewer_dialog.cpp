@@ -1,4 +1,4 @@
-#include "gui/viewer_window.h"
+#include "gui/viewer_dialog.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
