@@ -144,7 +144,12 @@ TEST(Traceback, StandardExceptionsGiveTheirKindAndOutsideAHandlerOnePlaceholder)
 TEST(Location, NamesTheCallingOperationAndLine) {
     const int line = __LINE__ + 1;
     const std::string location = getLocation();
+#if defined(__clang__) && __clang_major__ < 17
+    // Older clang leaves the caller's name out of a location made in a default argument.
+    EXPECT_EQ(location, "関数:, 行番号:" + std::to_string(line));
+#else
     EXPECT_EQ(location, "関数:TestBody, 行番号:" + std::to_string(line));
+#endif
 }
 
 TEST(OsErrorMessage, GivesTheSystemsDescriptionAndThePath) {

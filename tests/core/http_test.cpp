@@ -124,8 +124,9 @@ TEST(HttpFailures, DeadServerFailsAtOnce) {
 }
 
 TEST(HttpFailures, StalledServerEndsTheRequest) {
-    test::LocalServer stalling;
+    // Declared first: the server's handler may still read it while the server stops.
     std::atomic<bool> release{false};
+    test::LocalServer stalling;
     stalling.routes().Get("/", [&release](const httplib::Request&, httplib::Response& response) {
         for (int i = 0; i < 200 && !release; ++i) std::this_thread::sleep_for(50ms);
         response.set_content("late", "text/plain");
