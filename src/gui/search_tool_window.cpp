@@ -18,6 +18,7 @@
 
 #include "core/constants.h"
 #include "gui/theme.h"
+#include "gui/window_parts.h"
 
 namespace torineo {
 
@@ -35,11 +36,7 @@ constexpr int SPACING = 4;
 constexpr int FRAME_MARGIN = 6;
 constexpr int ROW_PADDING = 4;
 
-const char* const CAPTION_STYLE = "QLabel { background-color: #00B0F0; padding: 1px 4px; }";
-const char* const TERM_CAPTION_STYLE = "QLabel { color: #0070C0; }";
 const char* const EDIT_CAPTION_STYLE = "QLabel { color: #ff8c00; }";
-const char* const TABLE_HEADER_STYLE =
-    "QHeaderView::section { color: #0000ff; background-color: #cccccc; border: 1px solid #a0a0a0; padding: 0 2px; }";
 const char* const SWITCH_BUTTON_STYLE =
     "QPushButton { color: white; background-color: springgreen; border: 2px outset #90a4ae; padding: 2px; }"
     "QPushButton:pressed { border-style: inset; }";
@@ -47,19 +44,11 @@ const char* const EXTRACT_BUTTON_STYLE =
     "QPushButton { color: white; background-color: blue; border: 2px outset #90a4ae; padding: 2px; }"
     "QPushButton:pressed { border-style: inset; }";
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
-
-// A widget with a style sheet no longer takes its parent's font; give it back.
-void styled(QWidget& widget, const char* styleSheet) {
-    widget.setStyleSheet(styleSheet);
-    widget.setFont(uiFont());
-}
-
 // The caption of the input `name`, on the light-blue ground.
 QLabel* caption(const QString& text, const QString& name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name + "Caption");
-    styled(*label, CAPTION_STYLE);
+    styleWidget(*label, FIELD_LABEL_STYLE);
     return label;
 }
 
@@ -284,12 +273,12 @@ QWidget* SearchToolWindow::buildTermArea() {
 
     auto* termCaption = new QLabel(QStringLiteral("取得情報"), area);
     termCaption->setObjectName("termCaption");
-    styled(*termCaption, TERM_CAPTION_STYLE);
+    styleWidget(*termCaption, BLUE_CAPTION_STYLE);
 
     terms_ = new QTableWidget(0, 1, area);
     terms_->setObjectName("termTable");
     terms_->setHorizontalHeaderLabels({QStringLiteral("検索キーワード/出品者名")});
-    styled(*terms_, TABLE_HEADER_STYLE);
+    styleWidget(*terms_, GRID_HEADER_STYLE);
     terms_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     terms_->setSelectionBehavior(QAbstractItemView::SelectRows);
     terms_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -303,7 +292,7 @@ QWidget* SearchToolWindow::buildTermArea() {
 
     auto* editCaption = new QLabel(QStringLiteral("編集"), area);
     editCaption->setObjectName("editCaption");
-    styled(*editCaption, EDIT_CAPTION_STYLE);
+    styleWidget(*editCaption, EDIT_CAPTION_STYLE);
 
     editBox_ = new QPlainTextEdit(area);
     editBox_->setObjectName("editBox");
@@ -318,9 +307,9 @@ QWidget* SearchToolWindow::buildTermArea() {
     auto* addButton = commandButton(QStringLiteral("追加"), "addButton", operationFrame);
     auto* deleteButton = commandButton(QStringLiteral("削除"), "deleteButton", operationFrame);
     auto* changeToolButton = commandButton(QStringLiteral("切替"), "changeToolButton", operationFrame);
-    styled(*changeToolButton, SWITCH_BUTTON_STYLE);
+    styleWidget(*changeToolButton, SWITCH_BUTTON_STYLE);
     auto* extractButton = commandButton(QStringLiteral("抽出"), "extractButton", operationFrame);
-    styled(*extractButton, EXTRACT_BUTTON_STYLE);
+    styleWidget(*extractButton, EXTRACT_BUTTON_STYLE);
     connect(addButton, &QPushButton::clicked, this, [this] { give(SearchMainCommand::Add); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { give(SearchMainCommand::Delete); });
     connect(changeToolButton, &QPushButton::clicked, this, [this] { give(SearchMainCommand::ChangeTool); });
