@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "auction/item_page.h"
 #include "auction/page_fetch.h"
@@ -274,8 +275,9 @@ TEST_F(CollectionFiltersTest, FailedSellerTestFailsTheEntry) {
 }
 
 TEST_F(CollectionFiltersTest, EntryWithoutTimeLeftIsUnexpected) {
-    EXPECT_THROW(filter("x401", [](AuctionItem& i, AuctionSeller&) { i.omitted = {test::ItemPart::OtherInfo}; }),
-                 std::exception);
+    EXPECT_THROW(
+        std::ignore = filter("x401", [](AuctionItem& i, AuctionSeller&) { i.omitted = {test::ItemPart::OtherInfo}; }),
+        std::exception);
 }
 
 }  // namespace
