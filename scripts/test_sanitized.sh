@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds torineo with clang under AddressSanitizer + UndefinedBehaviorSanitizer
-# into ./build-asan (the asan preset) and runs every test there. Leaks are
-# checked in the engine tests; the window and whole-program tests run with
-# leak checking off, since Qt and the font libraries keep caches until exit.
+# into ./build-asan (the asan preset) and runs every test there, the windows
+# and the whole program included. Leaks are checked everywhere but in the
+# whole-program tests, which kill the program on purpose.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
