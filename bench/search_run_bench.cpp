@@ -1,31 +1,30 @@
 // A whole search run of the demo sites (two terms, six items, 20 marketplace
-// results per search) with every site behind a proxy on 127.0.0.1 that delays
-// each direction by the argument in milliseconds. Counters:
+// results per search) with every site behind a proxy on 127.0.0.1 that acts
+// as a link with the argument's delay in milliseconds each way (a new
+// connection costs a round trip); the sites keep connections open as real
+// ones do. Counters:
 //   run_s      the run, from 抽出 to the finished popup
-//   floor_s    what no program could beat: 2 s after each marketplace search,
-//              one browser start per term (measured here), one round trip per
-//              required request (auction pages one by one; per searched item
-//              the home page, the result page, the item image and one round
-//              for the result images, which may load together)
+//   floor_s    what a program doing one thing at a time could not beat: 2 s
+//              after each marketplace search, one browser start per term
+//              (measured here), one round trip per required request (auction
+//              pages one by one; per searched item the home page, the result
+//              page and every result image rated). The item pictures come
+//              from the auction site directly and count in neither.
 //   ratio      run_s / floor_s
+//   floor_together_s, ratio_together  the same with each page's rated images
+//              as rounds of six at once, the most a browser opens to one host
 //   *_req, *_conn  requests and connections each host received
 //   cpu_ms_item, cpu_ms_image  CPU time of the program's thread per collected
-//              item and per compared result image
+//              item and per downloaded result image
 //   peak_rss_mb  peak resident memory of the process (the simulated sites included)
 // Run by hand: build/bench/bench_search_run
 
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "core/site_addresses.h"
@@ -35,6 +34,7 @@
 #include "settings/def_file.h"
 #include "sites/png_image.h"
 #include "sites/sample_run.h"
+#include "support/delay_proxy.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
 
@@ -46,92 +46,8 @@ using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
 constexpr int RESULTS_PER_SEARCH = 20;
+constexpr int IMAGES_AT_ONCE = 6;
 constexpr double MARKETPLACE_PAUSE_S = 2.0;
-
-// A TCP relay to one port that holds every chunk for `delay` before passing it on.
-class DelayProxy {
-public:
-    DelayProxy(int targetPort, milliseconds delay) : target_(targetPort), delay_(delay) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        socklen_t length = sizeof(address);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        ::listen(listener_, 64);
-        acceptor_ = std::thread([this] { acceptLoop(); });
-    }
-    ~DelayProxy() {
-        stopping_ = true;
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        acceptor_.join();
-        {
-            const std::lock_guard lock(mutex_);
-            for (int socket : sockets_) ::shutdown(socket, SHUT_RDWR);
-        }
-        for (std::thread& pump : pumps_) pump.join();
-        for (int socket : sockets_) ::close(socket);
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    int connections() const { return connections_; }
-    int requests() const { return requests_; }
-
-private:
-    void acceptLoop() {
-        while (!stopping_) {
-            const int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0) return;
-            const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(static_cast<uint16_t>(target_));
-            ::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-            ++connections_;
-            const std::lock_guard lock(mutex_);
-            sockets_.push_back(client);
-            sockets_.push_back(server);
-            pumps_.emplace_back([this, client, server] { pump(client, server, true); });
-            pumps_.emplace_back([this, client, server] { pump(server, client, false); });
-        }
-    }
-    void pump(int from, int to, bool requests) {
-        std::vector<char> buffer(256 * 1024);
-        while (true) {
-            const ssize_t got = ::read(from, buffer.data(), buffer.size());
-            if (got <= 0) break;
-            const auto due = Clock::now() + delay_;
-            if (requests) {
-                const std::string_view start(buffer.data(), std::min<std::size_t>(static_cast<std::size_t>(got), 8));
-                for (const char* method : {"GET ", "POST ", "DELETE "}) {
-                    if (start.starts_with(method)) ++requests_;
-                }
-            }
-            std::this_thread::sleep_until(due);
-            for (ssize_t sent = 0; sent < got;) {
-                const ssize_t wrote = ::write(to, buffer.data() + sent, static_cast<std::size_t>(got - sent));
-                if (wrote <= 0) return;
-                sent += wrote;
-            }
-        }
-        ::shutdown(to, SHUT_WR);
-    }
-
-    int target_;
-    milliseconds delay_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::atomic<int> connections_{0};
-    std::atomic<int> requests_{0};
-    std::mutex mutex_;
-    std::vector<int> sockets_;
-    std::vector<std::thread> pumps_;
-    std::thread acceptor_;
-};
 
 int portOf(const std::string& url) { return std::stoi(url.substr(url.rfind(':') + 1)); }
 
@@ -179,12 +95,12 @@ void BM_SearchRun(benchmark::State& state) {
     for (auto _ : state) {
         test::TempWorkDir work;
         test::ScopedScriptedUi scripted;
-        test::SampleRunSites sites;
+        test::SampleRunSites sites(test::Connections::KeptOpen);
         const std::vector<std::string> images = fillMarketplace(sites.marketplace);
         test::prepareSampleRunFolder(fs::current_path(), sites);
-        DelayProxy auction(portOf(sites.auction.siteUrl()), delay);
-        DelayProxy item(portOf(sites.auction.itemHostUrl()), delay);
-        DelayProxy marketplace(portOf(sites.marketplace.address()), delay);
+        bench::DelayProxy auction(portOf(sites.auction.siteUrl()), delay);
+        bench::DelayProxy item(portOf(sites.auction.itemHostUrl()), delay);
+        bench::DelayProxy marketplace(portOf(sites.marketplace.address()), delay);
         sites.auction.linkThrough(auction.url(), item.url());
         sites.marketplace.linkThrough(marketplace.url());
         test::writeFileBytes("defFolder/sites.ini", "auction = " + auction.url() + "\nauction_item = " + item.url() +
@@ -211,12 +127,16 @@ void BM_SearchRun(benchmark::State& state) {
 
         int compared = 0;
         for (const std::string& path : images) compared += sites.marketplace.imageDownloads(path);
-        const auto searches = static_cast<double>(sites.marketplace.searchedKeywords().size());
+        const int searches = static_cast<int>(sites.marketplace.searchedKeywords().size());
+        // The first title's first result is its own picture and ends its rating.
+        const int ratedImages = 1 + RESULTS_PER_SEARCH * (searches - 1);
+        const int imageRounds = 1 + (RESULTS_PER_SEARCH + IMAGES_AT_ONCE - 1) / IMAGES_AT_ONCE * (searches - 1);
         const double roundTrip = 2.0 * std::chrono::duration<double>(delay).count();
-        const double requiredTrips = (auction.requests() + item.requests() - auctionBefore) + 4.0 * searches;
-        const double floor = MARKETPLACE_PAUSE_S * searches +
-                             sessionStart * static_cast<double>(test::SAMPLE_RUN_TERMS.size()) +
-                             roundTrip * requiredTrips;
+        const double pagesAndPauses = MARKETPLACE_PAUSE_S * searches +
+                                      sessionStart * static_cast<double>(test::SAMPLE_RUN_TERMS.size()) +
+                                      roundTrip * (auction.requests() + item.requests() - auctionBefore + 2 * searches);
+        const double floor = pagesAndPauses + roundTrip * ratedImages;
+        const double floorTogether = pagesAndPauses + roundTrip * imageRounds;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
 
@@ -224,6 +144,8 @@ void BM_SearchRun(benchmark::State& state) {
         state.counters["run_s"] = runSeconds;
         state.counters["floor_s"] = floor;
         state.counters["ratio"] = runSeconds / floor;
+        state.counters["floor_together_s"] = floorTogether;
+        state.counters["ratio_together"] = runSeconds / floorTogether;
         state.counters["auction_req"] = auction.requests();
         state.counters["auction_conn"] = auction.connections();
         state.counters["item_req"] = item.requests();

@@ -54,7 +54,9 @@ auction_pages::ResultList pageOf(const std::vector<const AuctionItem*>& listed, 
 
 }  // namespace
 
-AuctionSite::AuctionSite() {
+AuctionSite::AuctionSite(Connections connections) {
+    site_.setConnections(connections);
+    itemHost_.setConnections(connections);
     addRoutes();
     site_.start();
     itemHost_.start();
@@ -126,10 +128,6 @@ std::vector<std::string> AuctionSite::requests() const {
 }
 
 void AuctionSite::addRoutes() {
-    // One request per connection: a connection left open for reuse would hold
-    // up the servers' stop at the end of every test until it timed out.
-    site_.routes().set_keep_alive_max_count(1);
-    itemHost_.routes().set_keep_alive_max_count(1);
     site_.routes().Get(
         ".*", [this](const httplib::Request& request, httplib::Response& response) { send(request, response, false); });
     itemHost_.routes().Get(

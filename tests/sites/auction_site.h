@@ -91,7 +91,7 @@ struct AuctionItem {
 
 class AuctionSite {
 public:
-    AuctionSite();
+    explicit AuctionSite(Connections connections = Connections::OnePerRequest);
     AuctionSite(const AuctionSite&) = delete;
     AuctionSite& operator=(const AuctionSite&) = delete;
 

@@ -105,8 +105,8 @@ std::string systemDriverVersion() {
 }
 
 DriverSite::DriverSite() {
+    server_.setConnections(Connections::OnePerRequest);
     httplib::Server& routes = server_.routes();
-    routes.set_keep_alive_max_count(1);
     routes.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(mutex_);
         requested_.push_back(request.path);

@@ -73,10 +73,9 @@ constexpr const char* PAGE_FOOT =
 
 }  // namespace
 
-MarketplaceSite::MarketplaceSite() {
+MarketplaceSite::MarketplaceSite(Connections connections) {
+    server_.setConnections(connections);
     httplib::Server& routes = server_.routes();
-    // A connection kept open by the program's HTTP client would hold up the site's end.
-    routes.set_keep_alive_max_count(1);
     routes.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
         if (browserOf(request) == 0) {
             std::lock_guard lock(mutex_);

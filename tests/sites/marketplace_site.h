@@ -39,7 +39,7 @@ struct MarketplaceResult {
 class MarketplaceSite {
 public:
     // Serving at once on a free port.
-    MarketplaceSite();
+    explicit MarketplaceSite(Connections connections = Connections::OnePerRequest);
     ~MarketplaceSite();
     MarketplaceSite(const MarketplaceSite&) = delete;
     MarketplaceSite& operator=(const MarketplaceSite&) = delete;

@@ -37,7 +37,7 @@ std::string fileStartingWith(const fs::path& folder, const std::string& stem) {
 
 }  // namespace
 
-SampleRunSites::SampleRunSites() {
+SampleRunSites::SampleRunSites(Connections connections) : auction(connections), marketplace(connections) {
     driver.setStable(systemDriverVersion());
     auction.addSeller({.id = "yamada"});
     auction.addSeller({.id = "suzuki"});

@@ -20,7 +20,7 @@ inline const std::vector<std::string> SAMPLE_RUN_TERMS{"yamada", "カメラ"};
 inline const std::vector<std::string> SAMPLE_RUN_RESULT_ROWS{"7:y1", ":y2", ":y3", "22:", ":k1", "19:k2"};
 
 struct SampleRunSites {
-    SampleRunSites();
+    explicit SampleRunSites(Connections connections = Connections::OnePerRequest);
     // The text of a sites.ini that points the program at the sites.
     std::string sitesIni() const;
 

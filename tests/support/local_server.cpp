@@ -18,6 +18,12 @@ LocalServer::~LocalServer() {
 
 namespace {
 
+constexpr std::size_t KEPT_OPEN_REQUESTS = 1000;
+// Longer than the 2-second pause after a marketplace search.
+constexpr time_t KEPT_OPEN_SECONDS = 3;
+// One worker per open connection: a browser's and the program's together.
+constexpr std::size_t KEPT_OPEN_WORKERS = 64;
+
 // The server compresses a text answer with the best method the client names;
 // brotli at the library's quality costs tens of milliseconds a page, gzip a
 // fraction of one. So brotli is taken off the client's list.
@@ -36,6 +42,18 @@ std::string withoutBrotli(const std::string& accepted) {
 }
 
 }  // namespace
+
+void LocalServer::setConnections(Connections connections) {
+    if (connections == Connections::OnePerRequest) {
+        server_->set_keep_alive_max_count(1);
+        return;
+    }
+    server_->set_keep_alive_max_count(KEPT_OPEN_REQUESTS);
+    server_->set_keep_alive_timeout(KEPT_OPEN_SECONDS);
+    // A short answer's last write is not held back until the first is acknowledged.
+    server_->set_tcp_nodelay(true);
+    server_->new_task_queue = [] { return new httplib::ThreadPool(KEPT_OPEN_WORKERS); };
+}
 
 void LocalServer::start() {
     server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {

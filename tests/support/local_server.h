@@ -10,6 +10,15 @@
 
 namespace torineo::test {
 
+// What the server does with a client's connection after an answer.
+enum class Connections {
+    // Closed: a test's end never waits for a client's idle connection.
+    OnePerRequest,
+    // Kept open a few seconds for the client's next request, as a real site
+    // does; the server's end waits until its idle connections time out.
+    KeptOpen,
+};
+
 class LocalServer {
 public:
     // Plain HTTP.
@@ -22,6 +31,8 @@ public:
 
     // Add handlers before start().
     httplib::Server& routes() { return *server_; }
+    // The library's own keep-alive unless set before start().
+    void setConnections(Connections connections);
     void start();
     // "http://127.0.0.1:PORT" (or https).
     std::string baseUrl() const;
