@@ -29,9 +29,9 @@ long residentKilobytes() {
 
 double secondsSinceLaunch() {
     const long long launched = std::atoll(std::getenv("TORINEO_PROBE_LAUNCHED_NS"));
-    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch())
-                              .count();
+    const long long now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     return static_cast<double>(now - launched) / 1e9;
 }
 

@@ -1,20 +1,16 @@
 #pragma once
 // Comparing an auction item's main image with a marketplace result image:
 // both are brought to a tenth of the item image's size, in grey, and compared
-// with the normalised correlation coefficient. The only place that knows
-// OpenCV; the types below keep it out of every other file.
+// with the normalised correlation coefficient. The pixels are the picture
+// module's; these types are all the rest of the program sees of them.
 
 #include <memory>
 #include <optional>
 #include <string_view>
 
-namespace torineo {
+#include "picture/picture_engine.h"
 
-struct ImageSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const ImageSize&) const = default;
-};
+namespace torineo {
 
 // A decoded 3-channel colour image.
 class ColourImage {
@@ -26,9 +22,8 @@ public:
 
 private:
     friend class GreyImage;
-    struct Pixels;
-    explicit ColourImage(std::shared_ptr<const Pixels> pixels);
-    std::shared_ptr<const Pixels> pixels_;
+    explicit ColourImage(std::shared_ptr<const PicturePixels> pixels);
+    std::shared_ptr<const PicturePixels> pixels_;
 };
 
 // A tenth of each side, truncated; the image's own size when either side
@@ -43,8 +38,7 @@ public:
 
 private:
     friend double matchRate(const GreyImage& searched, const GreyImage& pattern);
-    struct Pixels;
-    std::shared_ptr<const Pixels> pixels_;
+    std::shared_ptr<const PicturePixels> pixels_;
 };
 
 // The normalised correlation coefficient of two grey images of the same

@@ -48,9 +48,9 @@ TEST(Layering, WrappedLibrariesAreIncludedOnlyWhereTheyAreWrapped) {
         {"iconv / uchardet", std::regex(R"(#include\s*<(iconv\.h|uchardet))"), std::regex(R"(^core/text)")},
         {"libcurl", std::regex(R"(#include\s*<curl/)"), std::regex(R"(^core/http)")},
         {"libxml2", std::regex(R"(#include\s*<libxml/)"), std::regex(R"(^core/html)")},
-        {"OpenCV", std::regex(R"(#include\s*<opencv)"), std::regex(R"(^marketplace/image)")},
+        {"OpenCV", std::regex(R"(#include\s*<opencv)"), std::regex(R"(^picture/module/)")},
         {"libjpeg / libpng / libwebp", std::regex(R"(#include\s*<(jpeglib|png|webp/))"),
-         std::regex(R"(^marketplace/image_decode)")},
+         std::regex(R"(^picture/module/image_decode)")},
         {"libzip", std::regex(R"(#include\s*<zip\.h)"), std::regex(R"(^browserdriver/)")},
     };
     ASSERT_TRUE(fs::exists(SOURCE_ROOT / "core"));

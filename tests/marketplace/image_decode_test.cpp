@@ -3,7 +3,7 @@
 // figures in fixtures/images/expected.tsv were taken from it), files it could
 // not read stay unreadable, and hostile files are refused before decoding.
 
-#include "marketplace/image_decode.h"
+#include "picture/module/image_decode.h"
 
 #include <gtest/gtest.h>
 

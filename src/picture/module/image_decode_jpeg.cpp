@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "marketplace/image_decode.h"
+#include "picture/module/image_decode.h"
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>

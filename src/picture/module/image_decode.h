@@ -3,7 +3,7 @@
 // each format the sites serve: JPEG (libjpeg-turbo), PNG (libpng) and WebP
 // (libwebp). Colours, alpha, bit depth and JPEG orientation are handled as
 // OpenCV's own image-file module handles them, so rates stay what they were.
-// Internal to the image files of this folder.
+// Internal to the picture module.
 
 #include <cstddef>
 #include <opencv2/core.hpp>

@@ -1,4 +1,4 @@
-#include "marketplace/image_decode.h"
+#include "picture/module/image_decode.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <vector>
 
-#include "marketplace/image_decode.h"
+#include "picture/module/image_decode.h"
 
 namespace torineo {
 

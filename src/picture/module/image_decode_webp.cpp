@@ -1,6 +1,6 @@
 #include <webp/decode.h>
 
-#include "marketplace/image_decode.h"
+#include "picture/module/image_decode.h"
 
 namespace torineo {
 
