@@ -1,7 +1,6 @@
 #include "gui/editor_dialog.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -138,8 +137,7 @@ QWidget* EditorDialog::buildButtons(const EditorLayout& layout) {
     auto* row = new QHBoxLayout;
     for (EditorCommand command : layout.buttons) {
         const ButtonText& text = buttonText(command);
-        QPushButton* button = windowButton(QString::fromUtf8(text.text), text.name, area);
-        button->setFixedWidth(charactersWide(font(), BUTTON_CHARACTERS));
+        QPushButton* button = windowButton(QString::fromUtf8(text.text), text.name, area, BUTTON_CHARACTERS);
         connect(button, &QPushButton::clicked, this, [this, command] { give(command); });
         row->addWidget(button);
     }
@@ -156,19 +154,12 @@ QWidget* EditorDialog::buildButtons(const EditorLayout& layout) {
 }
 
 EditorEvent EditorDialog::waitForEvent() {
-    if (closed_) return snapshot(EditorCommand::Closed);
-    event_.reset();
-    QEventLoop loop;
-    loop_ = &loop;
-    loop.exec();
-    loop_ = nullptr;
-    return *event_;
+    if (wait_.closed()) return snapshot(EditorCommand::Closed);
+    return wait_.wait();
 }
 
 void EditorDialog::give(EditorCommand command) {
-    if (loop_ == nullptr || event_) return;
-    event_ = snapshot(command);
-    loop_->quit();
+    wait_.give([&] { return snapshot(command); });
 }
 
 EditorEvent EditorDialog::snapshot(EditorCommand command) const {
@@ -215,12 +206,12 @@ void EditorDialog::setFieldLabel(std::size_t field, const std::string& label) {
 }
 
 void EditorDialog::closeWindow() {
-    closed_ = true;
+    wait_.markClosed();
     hide();
 }
 
 void EditorDialog::closeEvent(QCloseEvent* event) {
-    closed_ = true;
+    wait_.markClosed();
     give(EditorCommand::Closed);
     event->accept();
 }

@@ -4,12 +4,11 @@
 
 #include <QDialog>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "core/editor_window.h"
+#include "gui/command_wait.h"
 
-class QEventLoop;
 class QLabel;
 class QTableWidget;
 class QWidget;
@@ -29,7 +28,7 @@ public:
     void setFieldLabel(std::size_t field, const std::string& label);
     void closeWindow();
     // True while the window's loop runs and no button has been pressed yet.
-    bool waitingForCommand() const { return loop_ != nullptr && !event_; }
+    bool waitingForCommand() const { return wait_.waiting(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -49,9 +48,7 @@ private:
 
     QTableWidget* grid_ = nullptr;
     std::vector<Field> fields_;
-    QEventLoop* loop_ = nullptr;
-    std::optional<EditorEvent> event_;
-    bool closed_ = false;
+    CommandWait<EditorEvent> wait_;
 };
 
 // The engine's handle on the window.

@@ -1,7 +1,6 @@
 #include "gui/invent_result_viewer_dialog.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gui/theme.h"
+#include "gui/window_parts.h"
 
 namespace torineo {
 
@@ -20,10 +20,6 @@ constexpr int WINDOW_HEIGHT = 530;
 constexpr int COLUMN_CHARACTERS = 10;
 constexpr int VISIBLE_ROWS = 24;
 constexpr int BUTTON_CHARACTERS = 10;
-
-const char* const CAPTION_STYLE = "QLabel { color: #0070C0; }";
-const char* const TABLE_HEADER_STYLE =
-    "QHeaderView::section { color: #0000ff; background-color: #cccccc; border: 1px solid #a0a0a0; padding: 0 2px; }";
 
 }  // namespace
 
@@ -37,35 +33,26 @@ InventResultViewerDialog::InventResultViewerDialog(const std::vector<std::vector
 
     auto* caption = new QLabel(QStringLiteral("検索結果ファイル"), this);
     caption->setObjectName("viewerCaption");
-    caption->setStyleSheet(CAPTION_STYLE);
-    caption->setFont(uiFont());
+    styleWidget(*caption, BLUE_CAPTION_STYLE);
 
     const QStringList headings = {"status", "出品者SKU", "ASIN", "価格", "数量", "発送までの日数", "結果", "備考"};
     auto* table = new QTableWidget(int(rows.size()), int(headings.size()), this);
     table->setObjectName("resultTable");
     table->setHorizontalHeaderLabels(headings);
-    table->setStyleSheet(TABLE_HEADER_STYLE);
-    table->setFont(uiFont());
+    styleWidget(*table, GRID_HEADER_STYLE);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setVisible(false);
-    const int rowHeight = table->fontMetrics().height();
-    table->verticalHeader()->setMinimumSectionSize(rowHeight);
-    table->verticalHeader()->setDefaultSectionSize(rowHeight);
     const int columnWidth = charactersWide(table->font(), COLUMN_CHARACTERS);
     for (int column = 0; column < headings.size(); ++column) table->setColumnWidth(column, columnWidth);
-    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + VISIBLE_ROWS * rowHeight +
-                          2 * table->frameWidth());
+    fixRows(*table, table->fontMetrics().height(), VISIBLE_ROWS);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (std::size_t column = 0; column < rows[row].size(); ++column) {
-            table->setItem(int(row), int(column), new QTableWidgetItem(QString::fromStdString(rows[row][column])));
+            table->setItem(int(row), int(column), new QTableWidgetItem(qText(rows[row][column])));
         }
     }
 
     const auto button = [this](const QString& text, const QString& name, InventResultViewerCommand command) {
-        auto* pushButton = new QPushButton(text, this);
-        pushButton->setObjectName(name);
-        pushButton->setFixedWidth(charactersWide(pushButton->font(), BUTTON_CHARACTERS));
-        pushButton->setAutoDefault(false);
+        QPushButton* pushButton = windowButton(text, name, this, BUTTON_CHARACTERS);
         connect(pushButton, &QPushButton::clicked, this, [this, command] { give(command); });
         return pushButton;
     };
@@ -83,28 +70,21 @@ InventResultViewerDialog::InventResultViewerDialog(const std::vector<std::vector
 }
 
 InventResultViewerCommand InventResultViewerDialog::waitForEvent() {
-    if (closed_) return InventResultViewerCommand::Closed;
-    command_.reset();
-    QEventLoop loop;
-    loop_ = &loop;
-    loop.exec();
-    loop_ = nullptr;
-    return *command_;
+    if (wait_.closed()) return InventResultViewerCommand::Closed;
+    return wait_.wait();
 }
 
 void InventResultViewerDialog::give(InventResultViewerCommand command) {
-    if (loop_ == nullptr || command_) return;
-    command_ = command;
-    loop_->quit();
+    wait_.give([&] { return command; });
 }
 
 void InventResultViewerDialog::closeWindow() {
-    closed_ = true;
+    wait_.markClosed();
     hide();
 }
 
 void InventResultViewerDialog::closeEvent(QCloseEvent* event) {
-    closed_ = true;
+    wait_.markClosed();
     give(InventResultViewerCommand::Closed);
     event->accept();
 }

@@ -3,13 +3,11 @@
 
 #include <QDialog>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/invent_tool_window.h"
-
-class QEventLoop;
+#include "gui/command_wait.h"
 
 namespace torineo {
 
@@ -21,7 +19,7 @@ public:
 
     InventResultViewerCommand waitForEvent();
     void closeWindow();
-    bool waitingForCommand() const { return loop_ != nullptr && !command_; }
+    bool waitingForCommand() const { return wait_.waiting(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -30,9 +28,7 @@ protected:
 private:
     void give(InventResultViewerCommand command);
 
-    QEventLoop* loop_ = nullptr;
-    std::optional<InventResultViewerCommand> command_;
-    bool closed_ = false;
+    CommandWait<InventResultViewerCommand> wait_;
 };
 
 class QtInventResultViewer final : public InventResultViewer {

@@ -1,7 +1,6 @@
 #include "gui/invent_tool_dialog.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +11,7 @@
 
 #include "core/constants.h"
 #include "gui/theme.h"
+#include "gui/window_parts.h"
 
 namespace torineo {
 
@@ -25,23 +25,12 @@ constexpr int BUTTON_CHARACTERS = 10;
 constexpr int MARGIN = 8;
 constexpr int SPACING = 4;
 
-const char* const CAPTION_STYLE = "QLabel { color: #0070C0; }";
-const char* const TABLE_HEADER_STYLE =
-    "QHeaderView::section { color: #0000ff; background-color: #cccccc; border: 1px solid #a0a0a0; padding: 0 2px; }";
 const char* const SWITCH_BUTTON_STYLE =
     "QPushButton { color: white; background-color: springgreen; border: 2px outset #90a4ae; padding: 2px; }"
     "QPushButton:pressed { border-style: inset; }";
 const char* const RUN_BUTTON_STYLE =
     "QPushButton { color: white; background-color: blue; border: 2px outset #90a4ae; padding: 2px; }"
     "QPushButton:pressed { border-style: inset; }";
-
-QString qText(const std::string& text) { return QString::fromStdString(text); }
-
-// A widget with a style sheet no longer takes its parent's font; give it back.
-void styled(QWidget& widget, const char* styleSheet) {
-    widget.setStyleSheet(styleSheet);
-    widget.setFont(uiFont());
-}
 
 QTableWidgetItem* centred(const std::string& text) {
     auto* item = new QTableWidgetItem(qText(text));
@@ -86,39 +75,31 @@ InventToolDialog::InventToolDialog(const std::vector<InventListingRow>& rows, QW
 
     auto* caption = new QLabel(QStringLiteral("出品レポート"), this);
     caption->setObjectName("listingCaption");
-    styled(*caption, CAPTION_STYLE);
+    styleWidget(*caption, BLUE_CAPTION_STYLE);
     caption->setAlignment(Qt::AlignCenter);
 
     listings_ = new QTableWidget(0, 4, this);
     listings_->setObjectName("listingTable");
     listings_->setHorizontalHeaderLabels(
         {QStringLiteral("出品者SKU"), QStringLiteral("商品ID(ASIN)"), QStringLiteral("価格"), QStringLiteral("数量")});
-    styled(*listings_, TABLE_HEADER_STYLE);
+    styleWidget(*listings_, GRID_HEADER_STYLE);
     listings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listings_->setSelectionBehavior(QAbstractItemView::SelectRows);
     const int columnWidth = charactersWide(listings_->font(), COLUMN_CHARACTERS);
     for (int column = 0; column < 4; ++column) listings_->setColumnWidth(column, columnWidth);
     // Rows as tight as the font allows, so that 24 of them fit the fixed height.
-    const int rowHeight = listings_->fontMetrics().height();
-    listings_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    listings_->verticalHeader()->setMinimumSectionSize(rowHeight);
-    listings_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    listings_->setFixedHeight(listings_->horizontalHeader()->sizeHint().height() + VISIBLE_ROWS * rowHeight +
-                              2 * listings_->frameWidth());
+    fixRows(*listings_, listings_->fontMetrics().height(), VISIBLE_ROWS);
 
     const auto button = [this](const QString& text, const QString& name, InventToolCommand command) {
-        auto* pushButton = new QPushButton(text, this);
-        pushButton->setObjectName(name);
-        pushButton->setFixedWidth(charactersWide(pushButton->font(), BUTTON_CHARACTERS));
-        pushButton->setAutoDefault(false);
+        QPushButton* pushButton = windowButton(text, name, this, BUTTON_CHARACTERS);
         connect(pushButton, &QPushButton::clicked, this, [this, command] { give(command); });
         return pushButton;
     };
     auto* loadButton = button(QStringLiteral("読込"), "loadButton", InventToolCommand::Load);
     auto* switchButton = button(QStringLiteral("切替"), "changeToolButton", InventToolCommand::ChangeTool);
     auto* runButton = button(QStringLiteral("実行"), "runButton", InventToolCommand::Run);
-    styled(*switchButton, SWITCH_BUTTON_STYLE);
-    styled(*runButton, RUN_BUTTON_STYLE);
+    styleWidget(*switchButton, SWITCH_BUTTON_STYLE);
+    styleWidget(*runButton, RUN_BUTTON_STYLE);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(loadButton);
@@ -141,20 +122,12 @@ InventToolDialog::InventToolDialog(const std::vector<InventListingRow>& rows, QW
 }
 
 InventToolCommand InventToolDialog::waitForEvent() {
-    if (closed_) return InventToolCommand::Closed;
-    command_.reset();
-    QEventLoop loop;
-    loop_ = &loop;
-    loop.exec();
-    loop_ = nullptr;
-    return *command_;
+    if (wait_.closed()) return InventToolCommand::Closed;
+    return wait_.wait();
 }
 
 void InventToolDialog::give(InventToolCommand command) {
-    // Commands count only while the engine waits for one.
-    if (loop_ == nullptr || command_) return;
-    command_ = command;
-    loop_->quit();
+    wait_.give([&] { return command; });
 }
 
 void InventToolDialog::showListings(const std::vector<InventListingRow>& rows) {
@@ -170,12 +143,12 @@ void InventToolDialog::showListings(const std::vector<InventListingRow>& rows) {
 }
 
 void InventToolDialog::closeWindow() {
-    closed_ = true;
+    wait_.markClosed();
     hide();
 }
 
 void InventToolDialog::closeEvent(QCloseEvent* event) {
-    closed_ = true;
+    wait_.markClosed();
     give(InventToolCommand::Closed);
     event->accept();
 }

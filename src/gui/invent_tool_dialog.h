@@ -3,12 +3,11 @@
 
 #include <QDialog>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "core/invent_tool_window.h"
+#include "gui/command_wait.h"
 
-class QEventLoop;
 class QTableWidget;
 
 namespace torineo {
@@ -25,7 +24,7 @@ public:
     void showListings(const std::vector<InventListingRow>& rows);
     // Hides the window; unlike the close box this is no event.
     void closeWindow();
-    bool waitingForCommand() const { return loop_ != nullptr && !command_; }
+    bool waitingForCommand() const { return wait_.waiting(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -36,9 +35,7 @@ private:
     void give(InventToolCommand command);
 
     QTableWidget* listings_ = nullptr;
-    QEventLoop* loop_ = nullptr;  // set while waiting for a command
-    std::optional<InventToolCommand> command_;
-    bool closed_ = false;
+    CommandWait<InventToolCommand> wait_;
 };
 
 // The engine's handle on the window.

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -76,15 +75,6 @@ void alignCaptions(QGridLayout& grid) {
             item->widget()->setFixedWidth(widest + CAPTION_PADDING);
         }
     }
-}
-
-QPushButton* commandButton(const QString& text, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setFixedWidth(charactersWide(button->font(), BUTTON_CHARACTERS));
-    // Enter in an input box must not press a button.
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace
@@ -304,11 +294,12 @@ QWidget* SearchToolWindow::buildTermArea() {
     operationFrame->setObjectName("operationFrame");
     auto* buttons = new QVBoxLayout(operationFrame);
     tighten(*buttons);
-    auto* addButton = commandButton(QStringLiteral("追加"), "addButton", operationFrame);
-    auto* deleteButton = commandButton(QStringLiteral("削除"), "deleteButton", operationFrame);
-    auto* changeToolButton = commandButton(QStringLiteral("切替"), "changeToolButton", operationFrame);
+    auto* addButton = windowButton(QStringLiteral("追加"), "addButton", operationFrame, BUTTON_CHARACTERS);
+    auto* deleteButton = windowButton(QStringLiteral("削除"), "deleteButton", operationFrame, BUTTON_CHARACTERS);
+    auto* changeToolButton =
+        windowButton(QStringLiteral("切替"), "changeToolButton", operationFrame, BUTTON_CHARACTERS);
     styleWidget(*changeToolButton, SWITCH_BUTTON_STYLE);
-    auto* extractButton = commandButton(QStringLiteral("抽出"), "extractButton", operationFrame);
+    auto* extractButton = windowButton(QStringLiteral("抽出"), "extractButton", operationFrame, BUTTON_CHARACTERS);
     styleWidget(*extractButton, EXTRACT_BUTTON_STYLE);
     connect(addButton, &QPushButton::clicked, this, [this] { give(SearchMainCommand::Add); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { give(SearchMainCommand::Delete); });
@@ -339,20 +330,12 @@ QWidget* SearchToolWindow::buildTermArea() {
 }
 
 SearchMainWindowEvent SearchToolWindow::waitForEvent() {
-    if (closed_) return snapshot(SearchMainCommand::Closed);
-    event_.reset();
-    QEventLoop loop;
-    loop_ = &loop;
-    loop.exec();
-    loop_ = nullptr;
-    return *event_;
+    if (wait_.closed()) return snapshot(SearchMainCommand::Closed);
+    return wait_.wait();
 }
 
 void SearchToolWindow::give(SearchMainCommand command) {
-    // Commands count only while the engine waits for one.
-    if (loop_ == nullptr || event_) return;
-    event_ = snapshot(command);
-    loop_->quit();
+    wait_.give([&] { return snapshot(command); });
 }
 
 SearchMainWindowEvent SearchToolWindow::snapshot(SearchMainCommand command) const {
@@ -384,12 +367,12 @@ void SearchToolWindow::showTerms(const std::vector<std::string>& terms) {
 void SearchToolWindow::clearEditBox() { editBox_->clear(); }
 
 void SearchToolWindow::closeWindow() {
-    closed_ = true;
+    wait_.markClosed();
     hide();
 }
 
 void SearchToolWindow::closeEvent(QCloseEvent* event) {
-    closed_ = true;
+    wait_.markClosed();
     give(SearchMainCommand::Closed);
     event->accept();
 }

@@ -5,16 +5,15 @@
 #include <QDialog>
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/search_main_window.h"
+#include "gui/command_wait.h"
 
 class QCheckBox;
 class QComboBox;
-class QEventLoop;
 class QGridLayout;
 class QLineEdit;
 class QMenuBar;
@@ -37,7 +36,7 @@ public:
     // Hides the window; unlike the close box this is no event.
     void closeWindow();
     // True while the window's loop runs and no command has been given yet.
-    bool waitingForCommand() const { return loop_ != nullptr && !event_; }
+    bool waitingForCommand() const { return wait_.waiting(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -66,9 +65,7 @@ private:
     QTableWidget* terms_ = nullptr;
     QPlainTextEdit* editBox_ = nullptr;
 
-    QEventLoop* loop_ = nullptr;  // set while waiting for an event
-    std::optional<SearchMainWindowEvent> event_;
-    bool closed_ = false;
+    CommandWait<SearchMainWindowEvent> wait_;
 };
 
 // The engine's handle on the window.

@@ -1,7 +1,6 @@
 #include "gui/viewer_dialog.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -64,9 +63,8 @@ ViewerDialog::ViewerDialog(const ViewerLayout& layout, std::vector<std::vector<s
     table->horizontalHeader()->setDefaultSectionSize(charactersWide(font(), layout.columnCharacters));
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
-    QPushButton* quit = windowButton(QStringLiteral("終了"), "quitButton", this);
-    QPushButton* remove = windowButton(QStringLiteral("削除"), "deleteButton", this);
-    for (QPushButton* button : {quit, remove}) button->setFixedWidth(charactersWide(font(), BUTTON_CHARACTERS));
+    QPushButton* quit = windowButton(QStringLiteral("終了"), "quitButton", this, BUTTON_CHARACTERS);
+    QPushButton* remove = windowButton(QStringLiteral("削除"), "deleteButton", this, BUTTON_CHARACTERS);
     connect(quit, &QPushButton::clicked, this, [this] { give(ViewerCommand::Quit); });
     connect(remove, &QPushButton::clicked, this, [this] { give(ViewerCommand::Delete); });
 
@@ -83,28 +81,21 @@ ViewerDialog::ViewerDialog(const ViewerLayout& layout, std::vector<std::vector<s
 }
 
 ViewerCommand ViewerDialog::waitForEvent() {
-    if (closed_) return ViewerCommand::Closed;
-    command_.reset();
-    QEventLoop loop;
-    loop_ = &loop;
-    loop.exec();
-    loop_ = nullptr;
-    return *command_;
+    if (wait_.closed()) return ViewerCommand::Closed;
+    return wait_.wait();
 }
 
 void ViewerDialog::give(ViewerCommand command) {
-    if (loop_ == nullptr || command_) return;
-    command_ = command;
-    loop_->quit();
+    wait_.give([&] { return command; });
 }
 
 void ViewerDialog::closeWindow() {
-    closed_ = true;
+    wait_.markClosed();
     hide();
 }
 
 void ViewerDialog::closeEvent(QCloseEvent* event) {
-    closed_ = true;
+    wait_.markClosed();
     give(ViewerCommand::Closed);
     event->accept();
 }

@@ -5,13 +5,12 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/viewer_window.h"
+#include "gui/command_wait.h"
 
-class QEventLoop;
 class QTableView;
 
 namespace torineo {
@@ -42,7 +41,7 @@ public:
 
     ViewerCommand waitForEvent();
     void closeWindow();
-    bool waitingForCommand() const { return loop_ != nullptr && !command_; }
+    bool waitingForCommand() const { return wait_.waiting(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,9 +50,7 @@ protected:
 private:
     void give(ViewerCommand command);
 
-    QEventLoop* loop_ = nullptr;
-    std::optional<ViewerCommand> command_;
-    bool closed_ = false;
+    CommandWait<ViewerCommand> wait_;
 };
 
 class QtViewerWindow final : public ViewerWindow {

@@ -25,8 +25,13 @@ void styleWidget(QWidget& widget, const char* styleSheet);
 
 QString qText(const std::string& text);
 
-// A button that Enter in a field does not press.
-QPushButton* windowButton(const QString& text, const QString& name, QWidget* parent);
+// A button that Enter in a field does not press; `widthInCharacters`
+// above 0 fixes its width to that many characters of its font.
+QPushButton* windowButton(const QString& text, const QString& name, QWidget* parent, int widthInCharacters = 0);
+
+// Rows `rowHeight` high that the user cannot resize; `visibleRows` above 0
+// fixes the grid's height to that many rows.
+void fixRows(QTableView& grid, int rowHeight, int visibleRows);
 
 // Rows of the grid's font height, fixed, with the grid's headings styled;
 // `visibleRows` above 0 fixes the height to that many rows.

@@ -1,11 +1,12 @@
 // The picture module comes into the process with the first picture: until
 // then no OpenCV library is mapped; then pictures decode and compare through it.
+#include "picture/picture_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "picture/picture_engine.h"
 #include "sites/png_image.h"
 
 namespace torineo {
