@@ -5,8 +5,8 @@
 #include <QMenuBar>
 #include <filesystem>
 
-#include "core/state.h"
 #include "searchui/search_tool_fram.h"
+#include "support/main_window_options.h"
 #include "support/qt_modal_script.h"
 #include "support/work_dir.h"
 
@@ -31,15 +31,7 @@ protected:
     MainWindowMenus() {
         test::testApplication();
         work.makeSettingsFolder();
-        comdef_Ty& c = stcOption.comdef;
-        c.yahooStartPageNum = 1;
-        c.yahooEndPageNum = 2;
-        c.yahooMinPrice = 1;
-        c.yahooRatingSum = 0;
-        c.yahooRatingGood = 90.0;
-        c.yahooBoundary = 10.0;
-        c.yahooRemainingTime = 3;
-        stcOption.daysToShip = {3, 4, 8};
+        test::setOptionsTheMainWindowAccepts();
     }
     test::TempWorkDir work;
     SearchRunLists run;

@@ -9,6 +9,7 @@
 #include "searchui/search_tool_fram.h"
 #include "settings/common_option.h"
 #include "support/logged_messages.h"
+#include "support/main_window_options.h"
 #include "support/scripted_ui.h"
 #include "support/viewer_files.h"
 #include "support/work_dir.h"
@@ -28,17 +29,9 @@ class MenuEntries : public ::testing::Test {
 protected:
     MenuEntries() {
         work.makeSettingsFolder();
-        comdef_Ty& c = stcOption.comdef;
-        c.yahooStartPageNum = 1;
-        c.yahooEndPageNum = 2;
-        c.yahooMinPrice = 1;
-        c.yahooRatingSum = 0;
-        c.yahooRatingGood = 90.0;
-        c.yahooBoundary = 10.0;
-        c.yahooRemainingTime = 3;
-        c.amazonPageNum = 2;
-        c.picRate = 30.0;
-        stcOption.daysToShip = {3, 4, 8};
+        test::setOptionsTheMainWindowAccepts();
+        stcOption.comdef.amazonPageNum = 2;
+        stcOption.comdef.picRate = 30.0;
         stcOption.yahooComment = {"新品", "ほぼ新品", "美品", "やや傷", "傷", "難あり"};
     }
     // Gives the menu commands in the main window, then "終了".
