@@ -1,5 +1,7 @@
 #include "searchui/editor_checks.h"
 
+#include <cmath>
+
 #include "core/number_text.h"
 #include "core/popups.h"
 #include "core/value_tests.h"
@@ -28,7 +30,8 @@ std::optional<std::string_view> brokenRule(const std::optional<std::string>& tex
     if (isNum(text) != wanted) return rule.kindMessage;
     const std::optional<double> value = valueOf(*text, rule.kind);
     if (!value) return rule.kindMessage;
-    if (!(*value >= rule.lowest && *value <= rule.highest)) return rule.rangeMessage;
+    // "inf" and "nan" read as reals but lie in no field's range.
+    if (!std::isfinite(*value) || !(*value >= rule.lowest && *value <= rule.highest)) return rule.rangeMessage;
     return std::nullopt;
 }
 

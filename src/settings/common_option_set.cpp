@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/constants.h"
@@ -101,11 +102,11 @@ Checked<Number> checkNumber(const OptionValue& value, const Rule& rule) {
         logRefusal(wantedKind<Number> == INTEGER_NUMBER ? INTEGER_CODE : REAL_CODE, rule.fieldName);
         return {};
     }
-    // A number too large for its type is out of the field's range as much
-    // as one past its bound, and refused the same way.
+    // A number too large for its type, "inf" or "nan" is out of the field's
+    // range as much as one past its bound, and refused the same way.
     const std::optional<Number> number = converted<Number>(value);
     const auto compared = number ? static_cast<double>(*number) : std::numeric_limits<double>::quiet_NaN();
-    if (!(compared >= rule.lowest && compared <= rule.highest)) {
+    if (!std::isfinite(compared) || !(compared >= rule.lowest && compared <= rule.highest)) {
         logRefusal(rule.rangeCode, rule.fieldName);
         return {number, false};
     }
