@@ -12,6 +12,11 @@ namespace torineo {
 // temporary file is removed, and a Failure naming the operation is thrown.
 void writeFileSafely(const std::filesystem::path& path, std::string_view bytes);
 
+// Puts what was appended to `path` on the disk, with the folder entry of a
+// file just created, before a record that counts it is saved. Throws a
+// Failure when the system reports a write error.
+void syncAppended(const std::filesystem::path& path);
+
 // The temporary file that writeFileSafely uses for `path`; a leftover one from
 // a killed process is harmless and is overwritten by the next save.
 std::filesystem::path safeWriteTemporaryPath(const std::filesystem::path& path);

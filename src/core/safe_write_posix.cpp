@@ -91,6 +91,13 @@ void writeFileSafely(const std::filesystem::path& path, std::string_view bytes) 
     syncFolder(path.parent_path());
 }
 
+void syncAppended(const std::filesystem::path& path) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) raiseOsError("open", path);
+    if (::fsync(file.get()) != 0) raiseOsError("fsync", path);
+    syncFolder(path.parent_path());
+}
+
 }  // namespace torineo
 
 #endif

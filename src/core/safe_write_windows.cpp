@@ -62,6 +62,13 @@ void writeFileSafely(const std::filesystem::path& path, std::string_view bytes) 
     }
 }
 
+void syncAppended(const std::filesystem::path& path) {
+    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) raiseOsError("CreateFile", path);
+    if (!FlushFileBuffers(file.get())) raiseOsError("FlushFileBuffers", path);
+}
+
 }  // namespace torineo
 
 #endif

@@ -11,6 +11,7 @@
 #include "core/error_log.h"
 #include "core/failure.h"
 #include "core/paths.h"
+#include "core/safe_write.h"
 #include "core/text_codec.h"
 #include "core/text_file.h"
 #include "listing/batches.h"
@@ -52,9 +53,11 @@ public:
         if (!out_) raiseOsFailure("cannot write " + fromPath(path_));
     }
 
+    // On the disk before the record that counts the rows is saved.
     void flush() {
         out_.flush();
         if (!out_) raiseOsFailure("cannot write " + fromPath(path_));
+        syncAppended(path_);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "core/exec_info.h"
 #include "core/failure.h"
 #include "core/paths.h"
+#include "core/safe_write.h"
 #include "listing/batches.h"
 #include "runfiles/temp_files.h"
 #include "runfiles/temp_paths.h"
@@ -29,6 +30,9 @@ void appendRows(const std::filesystem::path& path, const std::vector<searchResul
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) raiseFailure("cannot write " + fromPath(path));
+    out.close();
+    // On the disk before the record that counts the rows is saved.
+    syncAppended(path);
 }
 
 }  // namespace
