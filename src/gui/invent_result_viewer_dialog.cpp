@@ -18,7 +18,6 @@ namespace {
 constexpr int WINDOW_WIDTH = 913;
 constexpr int WINDOW_HEIGHT = 530;
 constexpr int COLUMN_CHARACTERS = 10;
-constexpr int VISIBLE_ROWS = 24;
 constexpr int BUTTON_CHARACTERS = 10;
 
 }  // namespace
@@ -44,7 +43,9 @@ InventResultViewerDialog::InventResultViewerDialog(const std::vector<std::vector
     table->verticalHeader()->setVisible(false);
     const int columnWidth = charactersWide(table->font(), COLUMN_CHARACTERS);
     for (int column = 0; column < headings.size(); ++column) table->setColumnWidth(column, columnWidth);
-    fixRows(*table, table->fontMetrics().height(), VISIBLE_ROWS);
+    // Rows as tight as the font allows, in the height the window leaves: 24
+    // of them with the Windows font, fewer with taller fonts.
+    fixRows(*table, table->fontMetrics().height(), 0);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (std::size_t column = 0; column < rows[row].size(); ++column) {
             table->setItem(int(row), int(column), new QTableWidgetItem(qText(rows[row][column])));
@@ -63,9 +64,8 @@ InventResultViewerDialog::InventResultViewerDialog(const std::vector<std::vector
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
-    layout->addWidget(table);
+    layout->addWidget(table, 1);
     layout->addLayout(buttons);
-    layout->addStretch();
     show();
 }
 

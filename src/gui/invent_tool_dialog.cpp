@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -20,7 +21,9 @@ namespace {
 constexpr int WINDOW_WIDTH = 960;
 constexpr int WINDOW_HEIGHT = 550;
 constexpr int COLUMN_CHARACTERS = 20;
-constexpr int VISIBLE_ROWS = 24;
+constexpr int COLUMNS = 4;
+// Row numbers up to 99999.
+constexpr int ROW_NUMBER_CHARACTERS = 5;
 constexpr int BUTTON_CHARACTERS = 10;
 constexpr int MARGIN = 8;
 constexpr int SPACING = 4;
@@ -78,7 +81,7 @@ InventToolDialog::InventToolDialog(const std::vector<InventListingRow>& rows, QW
     styleWidget(*caption, BLUE_CAPTION_STYLE);
     caption->setAlignment(Qt::AlignCenter);
 
-    listings_ = new QTableWidget(0, 4, this);
+    listings_ = new QTableWidget(0, COLUMNS, this);
     listings_->setObjectName("listingTable");
     listings_->setHorizontalHeaderLabels(
         {QStringLiteral("出品者SKU"), QStringLiteral("商品ID(ASIN)"), QStringLiteral("価格"), QStringLiteral("数量")});
@@ -86,9 +89,15 @@ InventToolDialog::InventToolDialog(const std::vector<InventListingRow>& rows, QW
     listings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listings_->setSelectionBehavior(QAbstractItemView::SelectRows);
     const int columnWidth = charactersWide(listings_->font(), COLUMN_CHARACTERS);
-    for (int column = 0; column < 4; ++column) listings_->setColumnWidth(column, columnWidth);
-    // Rows as tight as the font allows, so that 24 of them fit the fixed height.
-    fixRows(*listings_, listings_->fontMetrics().height(), VISIBLE_ROWS);
+    for (int column = 0; column < COLUMNS; ++column) listings_->setColumnWidth(column, columnWidth);
+    // As wide as its columns, so that all four show side by side.
+    listings_->verticalHeader()->setFixedWidth(charactersWide(listings_->font(), ROW_NUMBER_CHARACTERS));
+    listings_->setFixedWidth(listings_->verticalHeader()->width() + COLUMNS * columnWidth +
+                             2 * listings_->frameWidth() + listings_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    // Rows as tight as the font allows, in the height the window leaves: 24
+    // of them with the Windows font, fewer with taller fonts, never a row
+    // hidden under the buttons.
+    fixRows(*listings_, listings_->fontMetrics().height(), 0);
 
     const auto button = [this](const QString& text, const QString& name, InventToolCommand command) {
         QPushButton* pushButton = windowButton(text, name, this, BUTTON_CHARACTERS);
@@ -113,9 +122,8 @@ InventToolDialog::InventToolDialog(const std::vector<InventListingRow>& rows, QW
     layout->setMenuBar(menuBar);
     layout->addWidget(heading);
     layout->addWidget(caption);
-    layout->addWidget(listings_, 0, Qt::AlignHCenter);
+    layout->addWidget(listings_, 1, Qt::AlignHCenter);
     layout->addLayout(buttons);
-    layout->addStretch();
 
     showListings(rows);
     show();

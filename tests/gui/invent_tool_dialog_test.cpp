@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "support/qt_modal_script.h"
 #include "support/qt_test_app.h"
 #include "support/qt_user_script.h"
 
@@ -56,8 +57,12 @@ TEST_F(InventToolDialogTest, LayoutAsTheUserKnowsIt) {
     }
     EXPECT_TRUE(table.verticalHeader()->isVisible());
     // Linux's Japanese fonts set rows taller than the Windows font the window was drawn
-    // for: at the fixed window height, 20 rows show there.
-    EXPECT_GE(table.viewport()->height() / table.verticalHeader()->defaultSectionSize(), 20);
+    // for: at the fixed window height fewer than its 24 rows show, all four columns and
+    // nothing under the buttons.
+    EXPECT_GE(table.viewport()->height() / table.verticalHeader()->defaultSectionSize(), 15);
+    EXPECT_GE(table.viewport()->width(), 4 * table.columnWidth(0));
+    EXPECT_LE(table.mapTo(&window, QPoint(0, table.height())).y(),
+              child<QPushButton>(window, "runButton").mapTo(&window, QPoint(0, 0)).y());
     ASSERT_EQ(table.rowCount(), 2);
     EXPECT_EQ(table.item(1, 0)->text(), "NOUNDERSCORE");
     EXPECT_EQ(table.item(1, 2)->text(), "1,500");
@@ -68,6 +73,7 @@ TEST_F(InventToolDialogTest, LayoutAsTheUserKnowsIt) {
     EXPECT_EQ(child<QPushButton>(window, "loadButton").text(), "読込");
     EXPECT_EQ(child<QPushButton>(window, "changeToolButton").text(), "切替");
     EXPECT_TRUE(child<QPushButton>(window, "changeToolButton").styleSheet().contains("springgreen"));
+    test::screenshot(window, "invent_tool_window");
 
     window.showListings({{"ANY_x9", "B009", "999", "0"}});
     ASSERT_EQ(table.rowCount(), 1);
