@@ -18,12 +18,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QList>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -41,19 +43,19 @@ public:
     // One action a look, and only on the window that is waiting for the user.
     void look() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal == handled_ || !modal->isVisible()) return;
+        if (modal == nullptr || wasLeft(*modal) || !modal->isVisible()) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) return answer(*box);
         if (modal->objectName() == "searchToolWindow") return useSearchWindow(*modal);
         if (modal->objectName() == "inventToolWindow") return leaveWindow(*modal);
         if (auto* execute = modal->findChild<QPushButton*>("executeButton")) {
-            handled_ = modal;
+            markLeft(*modal);
             press(*execute);
         }
     }
 
 private:
     void answer(QMessageBox& box) {
-        handled_ = &box;
+        markLeft(box);
         record(box.text());
         QAbstractButton* button = box.button(QMessageBox::Yes);
         if (button == nullptr) button = box.button(QMessageBox::Ok);
@@ -62,7 +64,7 @@ private:
 
     // "切替" while switches are left, else the close box.
     void leaveWindow(QWidget& window) {
-        handled_ = &window;
+        markLeft(window);
         if (switches_ > 0) {
             --switches_;
             pressNamed(window, "changeToolButton");
@@ -71,28 +73,50 @@ private:
         QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
     }
 
+    // Each term is typed into the empty edit box and added; the next waits
+    // until the window has taken the last one (its edit box is empty again),
+    // as a user watching the window would: a look can come before the window
+    // has acted on a press.
     void useSearchWindow(QWidget& window) {
         auto* editBox = window.findChild<QPlainTextEdit*>("editBox");
-        if (nextTerm_ < terms_.size() && editBox != nullptr) {
-            if (!termTyped_) {
+        if (editBox == nullptr) return;
+        const bool boxEmpty = editBox->toPlainText().isEmpty();
+        if (termAdded_) {
+            if (!boxEmpty) return;
+            termAdded_ = false;
+            ++nextTerm_;
+        }
+        if (nextTerm_ < terms_.size()) {
+            if (boxEmpty) {
                 editBox->setFocus();
                 QInputMethodEvent typed;
                 typed.setCommitString(terms_[nextTerm_]);
                 QApplication::sendEvent(editBox, &typed);
-                termTyped_ = true;
             } else {
-                termTyped_ = false;
-                ++nextTerm_;
+                termAdded_ = true;
                 pressNamed(window, "addButton");
             }
             return;
         }
         if (!terms_.isEmpty() && !extracted_) {
             extracted_ = true;
+            markLeft(window);
             pressNamed(window, "extractButton");
             return;
         }
         leaveWindow(window);
+    }
+
+    // A window once answered or left stays so: a look can come while it is
+    // still on screen (a timer in the same pass of events as the press that
+    // closes it), and it must not be answered twice.
+    bool wasLeft(const QWidget& window) const {
+        return std::any_of(left_.begin(), left_.end(), [&](const QPointer<QWidget>& seen) { return seen == &window; });
+    }
+
+    void markLeft(QWidget& window) {
+        left_.removeAll(nullptr);
+        left_.append(&window);
     }
 
     static void pressNamed(QWidget& window, const char* name) {
@@ -115,10 +139,10 @@ private:
     QStringList terms_;
     QString logPath_;
     qsizetype nextTerm_ = 0;
-    bool termTyped_ = false;
+    bool termAdded_ = false;  // "追加" pressed, the window has not yet taken the term
     bool extracted_ = false;
     int switches_ = 0;
-    QPointer<QWidget> handled_;  // answered already, still closing
+    QList<QPointer<QWidget>> left_;  // answered or left already, perhaps still closing
 };
 
 void startRobot() {
