@@ -1,5 +1,7 @@
 #include "auction/seller_page.h"
 
+#include <cmath>
+
 #include "auction/page_fetch.h"
 #include "auction/page_text.h"
 #include "core/constants.h"
@@ -50,7 +52,12 @@ EvaluationResult getEvaluation(const std::string& evaUrl) {
     try {
         const auto figures = fetched.page->every(HtmlQuery().classNamed("RateAll"));
         if (figures.size() > 0) result.ratingSum = toInteger(trimBlanks(figures[0].text()));
-        if (figures.size() > 1) result.ratingGood = toReal(trimBlanks(replaceAll(figures[1].text(), "%", "")));
+        if (figures.size() > 1) {
+            const double share = toReal(trimBlanks(replaceAll(figures[1].text(), "%", "")));
+            // "inf" would pass any threshold and "nan" fail no comparison.
+            if (!std::isfinite(share)) raiseFailure("the good-rating share is no finite number");
+            result.ratingGood = share;
+        }
         return result;
     } catch (...) {
         // A figure that is no number: the page is not what the site shows.

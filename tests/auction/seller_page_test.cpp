@@ -66,7 +66,8 @@ TEST_F(SellerPageTest, RatingsFromTheRatingPage) {
     const std::vector<Case> cases = {
         {"1520", "99.8%", false, 1520, 99.8},   {" 12 ", " 100 % ", false, 12, 100.0},
         {"320", std::nullopt, false, 320, 0.0}, {"1,520", "99.8%", true, 0, 0.0},
-        {"320", "良好", true, 320, 0.0},
+        {"320", "良好", true, 320, 0.0},        {"320", "inf%", true, 320, 0.0},
+        {"320", "nan", true, 320, 0.0},
     };
     for (const Case& c : cases) {
         site.addSeller({.id = "r", .ratingTotal = c.total, .goodShare = c.share});
