@@ -56,6 +56,8 @@ void addListEntry(ListTable& table, const std::string& line) {
 void addDistEntry(DistTable& table, const std::string& line) { table.add(line); }
 
 // Empties the table, then offers it every trimmed non-empty line of its file.
+// A carriage return inside a line is taken as the blank that saving the
+// entry writes for it, so that the table in use is the table saved.
 template <typename Table>
 TableFileResult readTable(const std::optional<TableFile<Table>>& file, void (*addEntry)(Table&, const std::string&)) {
     if (!file) return {true};
@@ -66,7 +68,7 @@ TableFileResult readTable(const std::optional<TableFile<Table>>& file, void (*ad
         if (!exists) return {false};
         if (!text) raiseFailure("the encoding of " + std::string(file->fileName) + " could not be recognised");
         for (const std::string& rawLine : splitLines(withoutByteOrderMark(*text))) {
-            const std::string line = trimBlanks(rawLine);
+            const std::string line = trimBlanks(oneLine(rawLine));
             if (!line.empty()) addEntry(*file->table, line);
         }
         return {false};

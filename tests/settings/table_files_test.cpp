@@ -99,6 +99,19 @@ TEST_F(TableFiles, SavedEntriesAreCp932LinesAndEntriesWithLineBreaksStayOneLine)
     EXPECT_EQ(stcBlackList1, (ListTable{"ジャンク", "部品取り", "①②", "一行目 二行目"}));
 }
 
+TEST_F(TableFiles, CarriageReturnInsideALineReadsAsTheBlankItIsSavedAs) {
+    test::writeFileBytes(settingsFile(BLACKLIST1_NAME), "a\rb\r\n\rc\r\r\n");
+    test::writeFileBytes(settingsFile(AUCTIONID_NAME), "x1\rx2\r\n");
+    ASSERT_FALSE(readListTable(1).failed);
+    ASSERT_FALSE(readDistTable(1).failed);
+    EXPECT_EQ(stcBlackList1, (ListTable{"a b", "c"}));
+    EXPECT_EQ(stcAuctionIdTable.entries(), std::vector<std::string>{"x1 x2"});
+
+    ASSERT_FALSE(writeListTable(BLACKLIST1_NAME, stcBlackList1).failed);
+    ASSERT_FALSE(readListTable(1).failed);
+    EXPECT_EQ(stcBlackList1, (ListTable{"a b", "c"}));
+}
+
 TEST_F(TableFiles, EntriesWithoutACp932FormAreSavedAsUtf8AndReadBack) {
     ASSERT_FALSE(writeListTable(BLACKLIST2_NAME, {"seller🍣", "판매자", "出品者"}).failed);
     EXPECT_TRUE(readFileBytes(settingsFile(BLACKLIST2_NAME)).starts_with("\xEF\xBB\xBFseller"));
