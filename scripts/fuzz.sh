@@ -27,6 +27,9 @@ declare -A seeds=(
   [fuzz_image]="images"
 )
 
+# Named outright: found on its own the symbolizer is refused and traces stay bare.
+symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)
+[[ -n $symbolizer ]] && export ASAN_SYMBOLIZER_PATH=$symbolizer
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export QT_QPA_PLATFORM=offscreen
@@ -38,7 +41,7 @@ for target in "${targets[@]}"; do
   rm -rf "$seed_dir"
   mkdir -p "$corpus" "$seed_dir"
   for seed in ${seeds[$target]:-}; do
-    find "$fixtures/$seed" -type f -size -1M -exec cp -t "$seed_dir" {} +
+    find "$fixtures/$seed" -type f -size -1024k -exec cp -t "$seed_dir" {} +
   done
   regressions=$root/fuzz/regressions/$target
   if [[ -d $regressions ]]; then
@@ -50,11 +53,16 @@ for target in "${targets[@]}"; do
     fi
   fi
   echo "== $target: ${seconds}s"
+  # The targets work in a folder of their own, so the place for a failing
+  # input is given whole; and a fuzzer that stops with an error fails the
+  # script even when it could keep no input.
+  status=0
   (cd "$findings" && "$root/build-asan/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$corpus" "$seed_dir" 2>&1 | grep -E '^(stat::number_of_executed_units|==|SUMMARY|property broken|#[0-9]+ +DONE)' || true)
-  if compgen -G "$findings/crash-*" >/dev/null || compgen -G "$findings/leak-*" >/dev/null ||
+    -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$seed_dir" >"$findings/$target.log" 2>&1) || status=$?
+  grep -E '^(stat::number_of_executed_units|==|SUMMARY|property broken|#[0-9]+ +DONE)' "$findings/$target.log" || true
+  if ((status != 0)) || compgen -G "$findings/crash-*" >/dev/null || compgen -G "$findings/leak-*" >/dev/null ||
      compgen -G "$findings/timeout-*" >/dev/null || compgen -G "$findings/oom-*" >/dev/null; then
-    echo "$target: found a failing input, kept in $findings" >&2
+    echo "$target: found a failing input (exit $status), kept in $findings; the whole output in $findings/$target.log" >&2
     exit 1
   fi
 done
