@@ -69,7 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (const auto list = results->first(HtmlQuery("div").classNamed("Products__list"))) {
         for (const HtmlElement& entry : list->every(HtmlQuery("li").classNamed("Product"))) {
-            std::ignore = filterYahooEntry(entry);
+            // An entry laid out otherwise than the site's own is a failure
+            // raised as one (the run logs it and stops); anything else is a fault.
+            try {
+                std::ignore = filterYahooEntry(entry);
+            } catch (const Failure&) {
+            }
         }
     }
     return 0;
