@@ -106,7 +106,7 @@ void prepare(Transfer& transfer) {
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_SCHEMES);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(handle, CURLOPT_USERAGENT, USER_AGENT);
@@ -116,7 +116,10 @@ void prepare(Transfer& transfer) {
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, HTTP_CONNECT_SECONDS);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stallLimit.count()));
-    if (request.timeout) curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(request.timeout->count()));
+    if (request.timeout) {
+        // Zero would mean no limit at all.
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(request.timeout->count())));
+    }
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, appendHeader);
@@ -294,6 +297,9 @@ std::vector<HttpOutcome> HttpClient::performAll(const std::vector<HttpRequest>& 
         char* finalUrl = nullptr;
         curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &finalUrl);
         outcome.response.finalUrl = finalUrl != nullptr ? finalUrl : transfer.request.url;
+        char* redirectUrl = nullptr;
+        curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &redirectUrl);
+        if (!transfer.request.followRedirects && redirectUrl != nullptr) outcome.response.redirectUrl = redirectUrl;
     }
     return outcomes;
 }

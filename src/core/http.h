@@ -42,11 +42,14 @@ struct HttpRequest {
     HttpHeaders headers;
     std::string body;
     // Upper bound for the whole request; none by default (the stall limit still applies).
-    std::optional<std::chrono::seconds> timeout;
+    std::optional<std::chrono::milliseconds> timeout;
     // A request that receives no byte for this long counts as stalled.
     std::chrono::seconds stallLimit{30};
     // A longer body (decompressed) ends the request as a failure.
     std::size_t maxBodyBytes = HTTP_BODY_LIMIT;
+    // False: a redirect is the answer (its address in HttpResponse::redirectUrl),
+    // for a caller that looks at every hop before it is requested.
+    bool followRedirects = true;
 };
 
 // A page of a web site: size cap and overall deadline of pages.
@@ -59,6 +62,9 @@ struct HttpResponse {
     std::string body;
     HttpHeaders headers;   // names in lower case
     std::string finalUrl;  // after redirects
+    // The whole address a redirect that was not followed points to; "" when
+    // the answer is no redirect.
+    std::string redirectUrl;
     // The value of a header (name compared in lower case), if present.
     std::optional<std::string> header(const std::string& name) const;
 };
