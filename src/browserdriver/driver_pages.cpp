@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <variant>
 #include <vector>
 
 #include "core/failure.h"
@@ -18,25 +19,26 @@ bool allDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// The element whose first text is exactly "Stable" (comments aside).
+bool startsWithStable(const HtmlElement& element) {
+    const std::optional<HtmlChild> first = element.firstChild();
+    const std::string* text = first ? std::get_if<std::string>(&*first) : nullptr;
+    return text != nullptr && *text == STABLE_TEXT;
+}
+
 // The "code" text of the first table cell that follows the first "Stable"
-// text in document order.
+// text in document order. One walk over the page's elements, each looked at
+// once, so that a deep page costs no more than a flat one of its size.
 std::string stableVersionText(const HtmlDocument& page) {
     const std::vector<HtmlElement> elements = page.every(HtmlQuery());
-    std::size_t next = elements.size();
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (elements[i].text() != STABLE_TEXT) continue;
-        // Its own descendants come right after it in document order.
-        next = i + 1 + elements[i].every(HtmlQuery()).size();
-        break;
-    }
-    if (next > elements.size()) raiseFailure("the driver index page has no \"Stable\" text");
-    for (std::size_t i = next; i < elements.size(); ++i) {
-        if (elements[i].tag() != "td") continue;
-        const std::optional<HtmlElement> code = elements[i].first(HtmlQuery("code"));
-        if (!code) raiseFailure("the cell after \"Stable\" holds no version");
-        return code->text();
-    }
-    raiseFailure("no table cell follows \"Stable\" on the driver index page");
+    const auto stable = std::find_if(elements.begin(), elements.end(), startsWithStable);
+    if (stable == elements.end()) raiseFailure("the driver index page has no \"Stable\" text");
+    // The text is its element's first child: what follows in document order starts with the element's own.
+    const auto cell = std::find_if(stable + 1, elements.end(), [](const HtmlElement& e) { return e.tag() == "td"; });
+    if (cell == elements.end()) raiseFailure("no table cell follows \"Stable\" on the driver index page");
+    const std::optional<HtmlElement> code = cell->first(HtmlQuery("code"));
+    if (!code) raiseFailure("the cell after \"Stable\" holds no version");
+    return code->text();
 }
 
 std::optional<HtmlElement> stableSection(const HtmlDocument& page) {
