@@ -26,6 +26,8 @@ namespace {
 constexpr int DRIVER_ERROR_CODE = 96;
 constexpr const char* STORE_FOLDER = "otherDriver";
 constexpr const char* ARCHIVE_NAME = "download_webdriver.zip";
+// The driver taken out of an archive, in the store until it is renamed into its version folder.
+constexpr const char* EXTRACTING_SUFFIX = ".extracting";
 constexpr const char* DRIVER_ERROR_MESSAGE = "Chromeドライバー更新でエラーが発生しました。";
 
 void logDriverFailure(std::source_location caughtAt = std::source_location::current()) {
@@ -51,16 +53,17 @@ std::string pageAddress(const std::string& site, const char* path) { return site
 
 }  // namespace
 
-ChromeDriver::ChromeDriver(const DriverSites& sites, DriverPlatform platform)
+ChromeDriver::ChromeDriver(const DriverSites& sites, DriverPlatform platform, DriverFetchLimits limits)
     : download_page_URL(pageAddress(sites.download, DRIVER_DOWNLOAD_PAGE_PATH)),
       driver_URL(pageAddress(sites.index, DRIVER_INDEX_PAGE_PATH)),
       driver_folder(std::string(DRIVER_FOLDER)),
       down_folder(driver_folder / STORE_FOLDER),
-      platform_(std::move(platform)) {}
+      platform_(std::move(platform)),
+      limits_(limits) {}
 
 DriverStepResult ChromeDriver::cre_download_list() {
     try {
-        const HtmlDocument page = HtmlDocument::parsePage(fetchDriverFile(download_page_URL));
+        const HtmlDocument page = HtmlDocument::parsePage(fetchDriverFile(download_page_URL, limits_.page));
         driver_down_list.clear();
         for (const HtmlElement& anchor : page.every(HtmlQuery("a"))) {
             // An anchor without an address leads nowhere; the page's other links still count.
@@ -87,17 +90,22 @@ void ChromeDriver::set_download_list(const std::string& version, const std::stri
 
 DriverStepResult ChromeDriver::download_zipfile(const std::string& version, const std::string& zip_URL) {
     const std::filesystem::path archive = down_folder / ARCHIVE_NAME;
+    const std::filesystem::path folder = down_folder / version;
+    bool folderMade = false;
     try {
         if (!isVersionFolderName(version)) raiseFailure("not a driver version: " + version);
-        writeFileSafely(archive, fetchDriverFile(zip_URL));
-        std::filesystem::create_directories(down_folder / version);
-        extractDriver(archive, platform_.archiveMember, storedDriver(version));
+        writeFileSafely(archive, fetchDriverFile(zip_URL, limits_.archive));
+        const std::string driver = readDriverMember(archive, platform_.archiveMember);
+        // The version folder appears only for a driver that is whole and checked.
+        folderMade = std::filesystem::create_directories(folder);
+        installDriver(driver, down_folder / (platform_.executable + EXTRACTING_SUFFIX), storedDriver(version));
         std::filesystem::remove(archive);
         return {false};
     } catch (...) {
         logDriverFailure();
         std::error_code ignored;
         std::filesystem::remove(archive, ignored);
+        if (folderMade) std::filesystem::remove(folder, ignored);
         return {true};
     }
 }
@@ -165,7 +173,7 @@ NewVersionResult ChromeDriver::get_new_version() {
     try {
         std::string body;
         try {
-            body = fetchDriverFile(driver_URL);
+            body = fetchDriverFile(driver_URL, limits_.page);
         } catch (const HttpError&) {
             // No network, or the site is down: the store stays as it is.
             logDriverFailure();
@@ -176,7 +184,7 @@ NewVersionResult ChromeDriver::get_new_version() {
             throw NoDriverForPlatform("the stable section has no " + platform_.indexPlatform + " driver",
                                       std::source_location::current());
         }
-        return {false, stable.version, stable.address, false};
+        return {false, stable.version, absoluteLink(*stable.address, driver_URL), false};
     } catch (const NoDriverForPlatform&) {
         logDriverFailure();
         return {false, std::nullopt, std::nullopt, true};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "browserdriver/driver_download.h"
 #include "marketplace/browser_platform.h"
 
 namespace torineo {
@@ -61,7 +62,8 @@ inline constexpr int DOWNLOAD_LIST_SIZE = 5;
 
 class ChromeDriver {
 public:
-    ChromeDriver(const DriverSites& sites, DriverPlatform platform);
+    // `limits` bound every fetch of a page or an archive (shorter ones in tests).
+    ChromeDriver(const DriverSites& sites, DriverPlatform platform, DriverFetchLimits limits = {});
 
     // The start-up steps, in this order, each only after the one before succeeded.
     [[nodiscard]] DriverStepResult rebuild();
@@ -100,6 +102,7 @@ private:
     std::vector<DwnLst> driver_down_list;
     std::vector<std::string> driver_list;
     DriverPlatform platform_;
+    DriverFetchLimits limits_;
 };
 
 }  // namespace torineo

@@ -10,6 +10,11 @@ namespace torineo {
 
 namespace {
 
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+constexpr int MAX_REDIRECTS = 10;
+
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -70,14 +75,29 @@ std::string absoluteLink(const std::string& link, const std::string& pageUrl) {
     return page.substr(0, folderEnd + 1) + link;
 }
 
-std::string fetchDriverFile(const std::string& url) {
-    checkDriverAddress(url);
-    HttpResponse response = httpClient().get(url);
-    if (!response.finalUrl.empty()) checkDriverAddress(response.finalUrl);
-    if (response.status < 200 || response.status > 299) {
-        raiseFailure("HTTP " + std::to_string(response.status) + " for " + url);
+std::string fetchDriverFile(const std::string& url, const DriverFetchLimit& limit) {
+    const steady_clock::time_point deadline = steady_clock::now() + limit.deadline;
+    HttpRequest request;
+    request.url = url;
+    request.maxBodyBytes = limit.maxBytes;
+    request.followRedirects = false;
+    for (int redirects = 0;; ++redirects) {
+        checkDriverAddress(request.url);
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left <= milliseconds(0)) {
+            throw HttpError(url + ": no whole answer within the time allowed", std::source_location::current());
+        }
+        request.timeout = left;
+        HttpResponse response = httpClient().perform(request);
+        if (response.redirectUrl.empty()) {
+            if (response.status < 200 || response.status > 299) {
+                raiseFailure("HTTP " + std::to_string(response.status) + " for " + request.url);
+            }
+            return std::move(response.body);
+        }
+        if (redirects == MAX_REDIRECTS) raiseFailure("too many redirects from " + url);
+        request.url = response.redirectUrl;
     }
-    return std::move(response.body);
 }
 
 }  // namespace torineo
