@@ -96,5 +96,43 @@ TEST_F(DriverRepair, WithoutAStoredDriverOfTheBrowsersVersionTheDriverStays) {
     }
 }
 
+TEST_F(DriverRepair, AReadOnlyFailingDriverIsReplacedAndOneThatCannotBeIsNamedInTheLog) {
+    const ChromeVersionResult installed = driver().get_chrome_version();
+    ASSERT_TRUE(installed.version) << "chromium is installed by scripts/setup.sh";
+    struct Case {
+        const char* what;
+        bool replaceable;
+    };
+    for (const Case& c : {Case{"read-only driver", true}, Case{"a folder where the driver belongs", false}}) {
+        test::TempWorkDir folder;
+        writeExecutable(fs::path("driver/otherDriver") / *installed.version / "chromedriver",
+                        test::systemDriverBytes());
+        test::writeFileBytes("driver/otherDriver/driverVersion.lst", *installed.version + "\r\n");
+        if (c.replaceable) {
+            writeExecutable("driver/chromedriver", "#!/bin/sh\nexit 1\n");
+            fs::permissions("driver/chromedriver", fs::perms::owner_read | fs::perms::owner_exec);
+        } else {
+            fs::create_directories("driver/chromedriver/inside");
+        }
+
+        const CheckResult repair = driver().check_driver();
+
+        EXPECT_EQ(repair.failed, !c.replaceable) << c.what;
+        EXPECT_EQ(repair.driverStarts, c.replaceable) << c.what;
+        EXPECT_EQ(test::loggedMessages(),
+                  c.replaceable ? std::vector<std::string>{} : std::vector<std::string>{DRIVER_ERROR})
+            << c.what;
+        EXPECT_FALSE(fs::exists("driver/chromedriver.new")) << c.what;
+        if (c.replaceable) {
+            EXPECT_EQ(readFileBytes("driver/chromedriver"), test::systemDriverBytes()) << c.what;
+        } else {
+            // Which file, and why.
+            const std::string log = readFileBytes("logFolder/errFile.csv");
+            EXPECT_NE(log.find("cannot replace driver/chromedriver: "), std::string::npos) << log;
+            EXPECT_TRUE(fs::is_directory("driver/chromedriver/inside")) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace torineo

@@ -5,6 +5,8 @@
 // channel, with the classes, ids and "code" cells the program reads), and
 // zip archives made in the test.
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,6 +42,20 @@ std::string driverDownloadHtml(const std::vector<std::string>& links);
 // A zip archive holding these members (name, bytes), in order.
 std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& members);
 
+struct ZipMember {
+    std::string name;
+    std::string bytes;
+    bool stored = false;   // kept as it is, not compressed: its bytes lie in the archive unchanged
+    bool symlink = false;  // a symbolic link whose target is `bytes`
+};
+std::string zipArchiveOf(const std::vector<ZipMember>& members);
+
+// The archive with one byte of its first member's (stored) data changed, its
+// checksum left as it was.
+std::string withFirstMemberByteChanged(std::string archive);
+// The archive whose headers declare `size` bytes for the first member's content.
+std::string withFirstMemberDeclaring(std::string archive, std::uint32_t size);
+
 // The bytes and the version ("156.0.8078.149") of the system's packaged
 // driver (Debian's chromium-driver).
 std::string systemDriverBytes();
@@ -63,12 +79,18 @@ public:
     void setFile(const std::string& path, std::string bytes);
     // From now on `path` answers 404.
     void removeFile(const std::string& path);
+    // `path` answers with a redirect to `location`.
+    void setRedirect(const std::string& path, std::string location);
+    // The file at `path` goes out one byte every `interval`.
+    void setTrickle(const std::string& path, std::chrono::milliseconds interval);
     // The paths asked for, in order, served or not.
     std::vector<std::string> requested() const;
 
 private:
     mutable std::mutex mutex_;
     std::map<std::string, std::string> files_;
+    std::map<std::string, std::string> redirects_;
+    std::map<std::string, std::chrono::milliseconds> trickles_;
     std::vector<std::string> requested_;
     LocalServer server_;
 };
