@@ -281,8 +281,14 @@ ChromeDriver::PackagedDriverResult ChromeDriver::takeInPackagedDriver() {
         const std::optional<std::string> full = driverVersionIn(answer.output);
         const std::optional<std::string> version = full ? versionFolderOf(*full) : std::nullopt;
         if (!version || catalogueHolds(*version)) return {false, false};
-        std::filesystem::create_directories(down_folder / *version);
-        copyDriver(*platform_.packagedDriver, storedDriver(*version));
+        const bool folderMade = std::filesystem::create_directories(down_folder / *version);
+        try {
+            copyDriver(*platform_.packagedDriver, storedDriver(*version));
+        } catch (...) {
+            std::error_code ignored;
+            if (folderMade) std::filesystem::remove(down_folder / *version, ignored);
+            throw;
+        }
         return {false, true};
     } catch (...) {
         logDriverFailure();

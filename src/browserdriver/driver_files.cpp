@@ -1,9 +1,10 @@
 #include "browserdriver/driver_files.h"
 
+#include <functional>
+
 #include "core/failure.h"
 #include "core/paths.h"
 #include "core/safe_write.h"
-#include "core/text_file.h"
 
 namespace torineo {
 
@@ -33,14 +34,13 @@ fs::path besideDriver(const fs::path& destination) {
     return temporary;
 }
 
-}  // namespace
-
-void installDriver(std::string_view bytes, const fs::path& temporary, const fs::path& destination) {
+// `write` makes the whole driver at `temporary`; then it becomes `destination`.
+void putInPlace(const fs::path& temporary, const fs::path& destination, const std::function<void()>& write) {
     std::error_code ignored;
     // A leftover of a start-up that was killed here.
     fs::remove(temporary, ignored);
     try {
-        writeFileSafely(temporary, bytes);
+        write();
         fs::permissions(temporary, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                         fs::perm_options::add);
         renameOver(temporary, destination);
@@ -50,8 +50,18 @@ void installDriver(std::string_view bytes, const fs::path& temporary, const fs::
     }
 }
 
+}  // namespace
+
+void installDriver(std::string_view bytes, const fs::path& temporary, const fs::path& destination) {
+    putInPlace(temporary, destination, [&] { writeFileSafely(temporary, bytes); });
+}
+
 void copyDriver(const fs::path& source, const fs::path& destination) {
-    installDriver(readWholeFile(source), besideDriver(destination), destination);
+    const fs::path temporary = besideDriver(destination);
+    putInPlace(temporary, destination, [&] {
+        fs::copy_file(source, temporary);
+        syncAppended(temporary);
+    });
 }
 
 }  // namespace torineo

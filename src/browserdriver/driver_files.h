@@ -16,7 +16,8 @@ void installDriver(std::string_view bytes, const std::filesystem::path& temporar
                    const std::filesystem::path& destination);
 
 // Copies a driver executable from `source` to `destination` the same way,
-// through a temporary file beside `destination`.
+// through a temporary file beside `destination`, with the file system's own
+// copy (the driver is never held in memory).
 void copyDriver(const std::filesystem::path& source, const std::filesystem::path& destination);
 
 // The bytes of the one member `member` of the zip archive `archive`, read to
