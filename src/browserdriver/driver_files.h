@@ -20,11 +20,12 @@ void installDriver(std::string_view bytes, const std::filesystem::path& temporar
 // copy (the driver is never held in memory).
 void copyDriver(const std::filesystem::path& source, const std::filesystem::path& destination);
 
-// The bytes of the one member `member` of the zip archive `archive`, read to
-// its end and checked against its checksum and size. Nothing of the archive
-// is written anywhere. Throws Failure when the archive cannot be read, holds
-// no such member, or the member is no regular file, is larger than a driver
-// can be, or does not match its checksum or size.
+// The bytes of the one member `member` of the zip archive `archive`. Every
+// member is read to its end and checked against its checksum and size.
+// Nothing of the archive is written anywhere. Throws Failure when the archive
+// cannot be read, holds no such member, `member` is no regular file, or any
+// member is larger than a driver can be or does not match its checksum or
+// size.
 std::string readDriverMember(const std::filesystem::path& archive, const std::string& member);
 
 }  // namespace torineo

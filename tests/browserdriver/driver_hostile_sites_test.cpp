@@ -148,6 +148,14 @@ TEST_F(DriverHostileSites, EachCaseLeavesAWholeStoreAndTheActiveDriverWorking) {
              site.setFile(ARCHIVE, test::withFirstMemberByteChanged(driverOnly(NEW_DRIVER)));
          },
          true, false},
+        {"another member with a byte changed and its checksum kept",
+         [&](test::DriverSite& site) {
+             stableAt(ARCHIVE)(site);
+             site.setFile(ARCHIVE, test::withFirstMemberByteChanged(test::zipArchiveOf(
+                                       {{"chromedriver-linux64/LICENSE.chromedriver", "license", true},
+                                        {platform.archiveMember, NEW_DRIVER}})));
+         },
+         true, false},
         {"driver shorter than its header says",
          [&](test::DriverSite& site) {
              stableAt(ARCHIVE)(site);
