@@ -78,6 +78,7 @@ struct Case {
     std::function<void(test::DriverSite&)> serve;
     bool failed;
     bool unavailable;
+    bool secondHopAsked = false;  // "/hop/2"
 };
 
 class DriverHostileSites : public ::testing::Test {
@@ -116,11 +117,15 @@ TEST_F(DriverHostileSites, EachCaseLeavesAWholeStoreAndTheActiveDriverWorking) {
              site.setRedirect("/hop/2", site.address() + ARCHIVE);
              site.setFile(ARCHIVE, archive(NEW_DRIVER));
          },
-         false, false},
+         false, false, true},
         {"archive redirected over plain HTTP to another machine and back",
          [&](test::DriverSite& site) {
              stableAt("/hop/1")(site);
-             site.setRedirect("/hop/1", "http://192.0.2.1/hop/2?back=" + site.address() + ARCHIVE);
+             // An address that is not taken for this machine, although it leads
+             // here: the site sees whether the hop was asked for.
+             const std::string port = site.address().substr(site.address().rfind(':'));
+             site.setRedirect("/hop/1", "http://[::ffff:127.0.0.1]" + port + "/hop/2");
+             site.setRedirect("/hop/2", site.address() + ARCHIVE);
              site.setFile(ARCHIVE, archive(NEW_DRIVER));
          },
          true, false},
@@ -223,6 +228,8 @@ TEST_F(DriverHostileSites, EachCaseLeavesAWholeStoreAndTheActiveDriverWorking) {
         EXPECT_EQ(test::loggedMessages(), stored ? std::vector<std::string>{} : std::vector<std::string>{DRIVER_ERROR})
             << c.what;
         EXPECT_EQ(readFileBytes("driver/chromedriver"), test::systemDriverBytes()) << c.what;
+        const std::vector<std::string> asked = site.requested();
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), "/hop/2"), c.secondHopAsked ? 1 : 0) << c.what;
     }
     EXPECT_FALSE(ChromeDriver({"", ""}, platform).is_launch());
 }
