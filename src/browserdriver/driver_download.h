@@ -20,7 +20,7 @@ struct DriverFetchLimits {
     // The pages: as long as the auction pages; a real one is well under 1 MB.
     DriverFetchLimit page{std::chrono::seconds(60), 8 * 1024 * 1024};
     // An archive: a real one is about 10 MB, which takes five minutes at
-    // 300 kbit/s; its driver may be at most 64 MiB (see extractDriver).
+    // 300 kbit/s; its driver may be at most 64 MiB (see readDriverMember).
     DriverFetchLimit archive{std::chrono::minutes(5), 64 * 1024 * 1024};
 };
 
