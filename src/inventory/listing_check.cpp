@@ -5,6 +5,7 @@
 
 #include "auction/page_fetch.h"
 #include "auction/page_text.h"
+#include "auction/search_address.h"
 #include "auction/seller_page.h"
 #include "core/error_log.h"
 #include "core/failure.h"
@@ -204,6 +205,12 @@ ListingCheck checkListing(const inventURL_Ty& record, const ListingCheckSettings
     decided.result.reset();
     decided.auctionPrice.reset();
 
+    // Anything but a well-formed ID would land elsewhere on the site (or be cut short), so it is
+    // never fetched: its auction cannot be checked, as when its page cannot be read.
+    if (!isAuctionId(*auctionId)) {
+        endWithDelete(decided, REASON_NO_ITEM_PAGE);
+        return check;
+    }
     YahooPageResult fetched = getYahooUrlInfo(*auctionId, 0, true);
     if (fetched.code == YAHOO_ACCESS_LIMIT) return {ListingOutcome::AccessLimit, record};
     if (!fetched.page) {

@@ -139,6 +139,10 @@ std::vector<Rule> rules() {
         {"TaxIncludedAmountIsThePrice", "x225", taxed("x225", 1000, "（税込 1,100 円）"), 0, restocked("1350")},
         {"TaxAddsToTheValue", "x226", taxed("x226", 900, "（税 90円）"), 0, restocked("1218")},
         {"TaxNoteWithBlankRest", "x227", taxed("x227", 1000, "（税 ）"), 0, restocked("1230")},
+        {"MalformedAuctionId", "x2#frag", {}, 0, deleted(13), Served::NotFetched},
+        {"PathInAuctionId", "../../seller/yamada", {}, 0, deleted(13), Served::NotFetched},
+        {"NulInAuctionId", std::string("x2\0x9", 5), {}, 0, deleted(13), Served::NotFetched},
+        {"EmptyAuctionId", "", {}, 0, deleted(13), Served::NotFetched},
     };
 }
 
