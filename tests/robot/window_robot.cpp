@@ -61,7 +61,9 @@ public:
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || wasLeft(*modal) || !modal->isVisible()) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) return answer(*box);
-        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) return chooseReport(*dialog);
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog != nullptr && !report_.isEmpty()) {
+            return chooseReport(*dialog);
+        }
         if (modal->objectName() == "searchToolWindow") return useSearchWindow(*modal);
         if (modal->objectName() == "inventToolWindow") return useInventWindow(*modal);
         if (auto* cancel = modal->findChild<QPushButton*>("cancelButton")) return cancelProgress(*modal, *cancel);
