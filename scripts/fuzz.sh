@@ -24,6 +24,7 @@ declare -A seeds=(
   [fuzz_text_decode]="encodings settings define"
   [fuzz_settings_files]="settings define"
   [fuzz_run_files]="listing/batch"
+  [fuzz_listing_report]="inventory"
   [fuzz_auction_pages]="auction_pages"
   [fuzz_marketplace_page]="auction_pages"
   [fuzz_image]="images"

@@ -8,24 +8,19 @@
 
 namespace torineo {
 
-namespace {
-
-ToolRunResult runInventoryTool();
-
-ToolRunResult runSearchTool() {
-    const SearchToolResult search = searchToolMain(runInventoryTool);
-    return {search.failed, search.exitFlag};
-}
-
-ToolRunResult runInventoryTool() { return inventToolMain(runSearchTool); }
-
-}  // namespace
-
 ToolRunResult runChosenTool(int toolKind) {
     // Both tools need the options and tables; a load that fails ends the
     // start-up before any tool runs.
     if (readDefFile().failed) return {true, false};
     if (maintainBrowserDriver().failed) return {true, false};
+    // The listings loaded last live as long as the tools do: a switch away and back finds them.
+    InventRun listings;
+    ToolEntry runInventoryTool;
+    const ToolEntry runSearchTool = [&runInventoryTool] {
+        const SearchToolResult search = searchToolMain(runInventoryTool);
+        return ToolRunResult{search.failed, search.exitFlag};
+    };
+    runInventoryTool = [&listings, &runSearchTool] { return inventToolMain(listings, runSearchTool); };
     return toolKind == SEARCH_TOOL_KIND ? runSearchTool() : runInventoryTool();
 }
 

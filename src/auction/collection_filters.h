@@ -11,8 +11,6 @@ namespace torineo {
 // Reason codes set by the filter chain (texts: outputErrorMsg). The codes of
 // the item page (item_page.h) come through as they are; an entry that shows
 // no auction ID is dropped with REASON_ITEM_PAGE.
-inline constexpr int REASON_TITLE_BLACKLISTED = 15;
-inline constexpr int REASON_DESCRIPTION_BLACKLISTED = 16;
 inline constexpr int REASON_HAS_BIDS = 20;
 inline constexpr int REASON_NO_BIDS = 21;
 inline constexpr int REASON_PRICE_TOO_LOW = 22;

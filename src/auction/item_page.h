@@ -11,12 +11,16 @@
 
 namespace torineo {
 
-// Reason codes of getYahooIndInfo (texts: outputErrorMsg); 91 when the item
-// page was not fetched.
+// Reason codes of getYahooIndInfo and of the filter chain's blacklist tests
+// of title and description (texts: outputErrorMsg); 91 when the item page
+// was not fetched. The inventory check gives the same codes for the same
+// findings.
 inline constexpr int ITEM_PASSES = 0;
 inline constexpr int REASON_SELLER_NAME = 8;
 inline constexpr int REASON_SELLER_DETAILS = 9;
 inline constexpr int REASON_DESCRIPTION = 14;
+inline constexpr int REASON_TITLE_BLACKLISTED = 15;
+inline constexpr int REASON_DESCRIPTION_BLACKLISTED = 16;
 inline constexpr int REASON_PROFILE_BLACKLISTED = 17;
 inline constexpr int REASON_SELLER_BLACKLISTED = 18;
 inline constexpr int REASON_CONDITION = 24;

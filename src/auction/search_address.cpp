@@ -1,5 +1,6 @@
 #include "auction/search_address.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -87,6 +88,11 @@ std::string percentEncoded(std::string_view word) {
 std::string yahooKeywordTemplate() { return siteAddresses().auction + std::string(YAHOO_KEYWORD_PATH); }
 std::string yahooSellerTemplate() { return siteAddresses().auction + std::string(YAHOO_SELLER_PATH); }
 std::string yahooAuctionIdTemplate() { return siteAddresses().auctionItem + std::string(YAHOO_AUCTIONID_PATH); }
+
+bool isAuctionId(std::string_view id) {
+    if (!id.empty() && id.front() >= 'a' && id.front() <= 'z') id.remove_prefix(1);
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::string baseYahooSellerUrl() { return stcBaseYahooSellerUrl.value_or(yahooSellerTemplate()); }
 std::string baseYahooKeywordUrl() { return stcBaseYahooKeywordUrl.value_or(yahooKeywordTemplate()); }

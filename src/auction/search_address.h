@@ -34,6 +34,10 @@ std::string yahooKeywordTemplate();
 std::string yahooSellerTemplate();
 std::string yahooAuctionIdTemplate();
 
+// Whether `id` has the form of the site's auction IDs: an optional lower-case
+// letter and digits, ASCII only. Nothing else may go into an item address.
+bool isAuctionId(std::string_view id);
+
 // The run's templates (stcBaseYahooSellerUrl, stcBaseYahooKeywordUrl), the
 // raw ones until createBaseYahooUrl builds them.
 std::string baseYahooSellerUrl();

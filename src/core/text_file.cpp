@@ -47,10 +47,23 @@ ReadFileResult openReadFile(const std::string& openFileName) {
 std::string readWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) raiseFailure("cannot open " + fromPath(path) + " for reading");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    // Read in one piece where the size is known, without a stream's copies.
+    std::string bytes;
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
+    if (!sizeUnknown) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) raiseFailure("cannot read " + fromPath(path));
+        if (!in) return bytes;  // the end came first
+    }
+    // What the file holds beyond that (it grew, or its size was unknown).
+    std::ostringstream rest;
+    rest << in.rdbuf();
     if (in.bad()) raiseFailure("cannot read " + fromPath(path));
-    return bytes.str();
+    bytes += rest.str();
+    return bytes;
 }
 
 int checkOpenFile(const std::string& fullPathName, FileAccess access) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "auction/page_text.h"
+#include "core/failure.h"
 #include "core/number_text.h"
 #include "core/trim.h"
 
@@ -33,10 +34,12 @@ std::string withoutAll(std::string text, std::initializer_list<std::string_view>
     return text;
 }
 
-long long amountOf(const std::string& text) {
+// The digits of a tax note once its marks are gone; nothing when none are left.
+std::optional<long long> amountOf(const std::string& text) {
     const std::string digits =
         trimBlanks(withoutAll(text, {AMOUNT_NOISE[0], AMOUNT_NOISE[1], AMOUNT_NOISE[2], AMOUNT_NOISE[3]}));
-    return digits.empty() ? 0 : toInteger(digits);
+    if (digits.empty()) return std::nullopt;
+    return toInteger(digits);
 }
 
 }  // namespace
@@ -54,9 +57,14 @@ long long priceAmount(const std::string& valueText, const std::string& taxNoteTe
     const std::string note = trimBlanks(taxNoteText);
     for (const std::string_view mark : TAX_INCLUDED_MARKS) {
         // "税込 1,100 円" is the price with tax already: adding it to the value would count the price twice.
-        if (note.starts_with(mark)) return amountOf(note.substr(mark.size()));
+        // A bare "（税込）" says only that the value holds the tax.
+        if (note.starts_with(mark)) return amountOf(note.substr(mark.size())).value_or(base);
     }
-    return base + amountOf(withoutAll(note, {TAX_MARKS[0], TAX_MARKS[1]}));
+    const long long tax = amountOf(withoutAll(note, {TAX_MARKS[0], TAX_MARKS[1]})).value_or(0);
+    long long amount = 0;
+    if (__builtin_add_overflow(base, tax, &amount))
+        raiseFailure("the price " + valueText + " with its tax is out of range");
+    return amount;
 }
 
 AuctionPrices readAuctionPrices(const HtmlElement& priceBlock) {

@@ -20,7 +20,8 @@ AuctionPrices readAuctionPrices(const HtmlElement& priceBlock);
 
 // The amount of one price: the value up to its first bracket, without "," and
 // "円", plus the tax of the note; a note "税込 X" gives X, the price with tax,
-// itself. Throws when either is no integer.
+// itself, and a bare "税込" the value. Throws when either is no integer or
+// the sum does not fit in 64 bits.
 long long priceAmount(const std::string& valueText, const std::string& taxNoteText);
 
 }  // namespace torineo

@@ -1,6 +1,8 @@
 #include "inventory/invent_report.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 
 #include "core/code_points.h"
@@ -24,32 +26,54 @@ constexpr std::array<std::string_view, 2> ASIN_COLUMNS = {"ASIN", "商品ID"};
 constexpr std::string_view PRICE_COLUMN = "価格";
 constexpr std::string_view QUANTITY_COLUMN = "数量";
 constexpr int REPORT_FORMAT_CODE = 10;
+// Far beyond the largest listing report the marketplace gives (about 30 bytes a listing).
+constexpr std::uintmax_t MAX_REPORT_BYTES = std::uintmax_t{256} << 20;
 
 std::string reportMessage(const std::string& path) { return std::string(REPORT_TITLE) + "ファイル(" + path + ")"; }
 
-std::vector<std::string> splitAtTabs(const std::string& line) {
-    std::vector<std::string> fields;
+std::vector<std::string_view> splitAtTabs(std::string_view line) {
+    std::vector<std::string_view> fields;
     std::size_t start = 0;
     for (;;) {
         const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return fields;
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) return fields;
         start = tab + 1;
     }
 }
 
+// The lines of the report in order, ended by CR LF, a lone LF or a lone CR
+// (as older tools still save), without their line ends.
+class ReportLines {
+public:
+    explicit ReportLines(std::string_view text) : text_(text) {}
+    std::optional<std::string_view> next() {
+        if (at_ >= text_.size()) return std::nullopt;
+        const std::size_t end = std::min(text_.find_first_of("\r\n", at_), text_.size());
+        const std::string_view line = text_.substr(at_, end - at_);
+        at_ = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        return line;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
 // Digits only (of any script, as the report's own tools may write them)
 // give an integer; anything else, or a number too large to hold, stays text.
-ReportValue reportValue(const std::string& text) {
-    if (text.empty()) return text;
+ReportValue reportValue(std::string_view text) {
+    if (text.empty()) return std::string();
+    long long number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (end == text.data() + text.size() && text.front() != '-') {
+        return error == std::errc{} ? ReportValue(number) : ReportValue(std::string(text));
+    }
     for (const CodePoint& c : codePoints(text)) {
-        if (decimalDigitValue(c.value) < 0) return text;
+        if (decimalDigitValue(c.value) < 0) return std::string(text);
     }
-    try {
-        return toInteger(text);
-    } catch (const std::out_of_range&) {
-        return text;
-    }
+    if (const std::optional<long long> fitting = fittingInteger(text)) return *fitting;
+    return std::string(text);
 }
 
 struct Columns {
@@ -59,12 +83,12 @@ struct Columns {
     std::optional<std::size_t> quantity;
 };
 
-Columns columnsOf(const std::string& header) {
+Columns columnsOf(std::string_view header) {
     Columns columns;
-    const std::vector<std::string> names = splitAtTabs(header);
+    const std::vector<std::string_view> names = splitAtTabs(header);
     // Left to right: a later column of the same name wins.
     for (std::size_t position = 0; position < names.size(); ++position) {
-        const std::string& name = names[position];
+        const std::string_view name = names[position];
         if (name == SKU_COLUMN) columns.sku = position;
         if (name == ASIN_COLUMNS[0] || name == ASIN_COLUMNS[1]) columns.asin = position;
         if (name == PRICE_COLUMN) columns.price = position;
@@ -73,29 +97,63 @@ Columns columnsOf(const std::string& header) {
     return columns;
 }
 
-bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+// Blanks, tabs and ideographic spaces only.
+bool isBlank(std::string_view line) {
+    constexpr std::string_view IDEOGRAPHIC_SPACE = "\u3000";
+    while (!line.empty()) {
+        if (line.starts_with(IDEOGRAPHIC_SPACE)) {
+            line.remove_prefix(IDEOGRAPHIC_SPACE.size());
+        } else if (line.front() == ' ' || line.front() == '\t') {
+            line.remove_prefix(1);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Why the chosen path is no report we read: a folder, or a file larger than
+// any listing report (reading it whole would only exhaust the memory).
+std::optional<std::string> refusalOf(const std::filesystem::path& path, const std::string& fileName) {
+    if (std::filesystem::is_directory(path)) return fileName + " is a folder, not a listing report";
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > MAX_REPORT_BYTES) {
+        return fileName + " holds " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(MAX_REPORT_BYTES >> 20) + " MB a listing report can hold";
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
 DataframeResult getDataframe(const std::string& fileName) {
     try {
-        const std::string bytes = readWholeFile(toPath(fileName));
-        std::optional<std::string> text = decodeShiftJis(bytes);
-        if (!text) text = decodeCp932(bytes);
-        if (!text) text = decodeUtf8(bytes);
+        if (const std::optional<std::string> refusal = refusalOf(toPath(fileName), fileName)) {
+            outputErrorLog(REPORT_FORMAT_CODE, reportMessage(fileName), std::vector<std::string>{*refusal});
+            return {true, {}};
+        }
+        std::optional<std::string> text;
+        {
+            const std::string bytes = readWholeFile(toPath(fileName));
+            text = decodeShiftJis(bytes);
+            if (!text) text = decodeCp932(bytes);
+            if (!text) text = decodeUtf8(bytes);
+        }
         if (!text) {
             outputErrorLog(REPORT_FORMAT_CODE, reportMessage(fileName), std::nullopt);
             return {true, {}};
         }
-        return {false, splitLines(withoutByteOrderMark(std::move(*text)))};
+        return {false, withoutByteOrderMark(std::move(*text))};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         return {true, {}};
     }
 }
 
-InventReportResult inventRecordsOf(const std::vector<std::string>& lines, const std::string& path) {
-    const Columns columns = columnsOf(lines.empty() ? std::string() : lines.front());
+InventReportResult inventRecordsOf(std::string_view text, const std::string& path) {
+    ReportLines lines(text);
+    const Columns columns = columnsOf(lines.next().value_or(std::string_view()));
     if (!columns.sku || !columns.asin || !columns.price || !columns.quantity) {
         try {
             raiseFailure("the listing report lacks a column");
@@ -104,11 +162,14 @@ InventReportResult inventRecordsOf(const std::vector<std::string>& lines, const 
         }
         return {true, std::nullopt};
     }
+    std::size_t count = 0;
+    for (ReportLines counting = lines; counting.next();) ++count;
     std::vector<inventURL_Ty> records;
-    for (std::size_t row = 1; row < lines.size(); ++row) {
-        if (isBlank(lines[row])) continue;
-        const std::vector<std::string> fields = splitAtTabs(lines[row]);
-        records.push_back({std::nullopt, fields.at(*columns.sku), fields.at(*columns.asin),
+    records.reserve(count);
+    while (const std::optional<std::string_view> line = lines.next()) {
+        if (isBlank(*line)) continue;
+        const std::vector<std::string_view> fields = splitAtTabs(*line);
+        records.push_back({std::nullopt, std::string(fields.at(*columns.sku)), std::string(fields.at(*columns.asin)),
                            reportValue(fields.at(*columns.price)), reportValue(fields.at(*columns.quantity)),
                            std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     }
@@ -122,7 +183,7 @@ InventReportResult readInventReport(std::string& inventToolFolder) {
     if (frame.failed) return {true, std::nullopt};
     try {
         inventToolFolder = fromPath(toPath(*chosen).parent_path()) + "/";
-        return inventRecordsOf(frame.lines, *chosen);
+        return inventRecordsOf(frame.text, *chosen);
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         return {true, std::nullopt};

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "inventory/invent_record.h"
@@ -12,11 +13,12 @@ namespace torineo {
 
 struct [[nodiscard]] DataframeResult {
     bool failed = false;
-    std::vector<std::string> lines;  // decoded, without line ends; a leading byte-order mark dropped
+    std::string text;  // decoded; a leading byte-order mark dropped
 };
 
-// Decodes the whole file as Shift_JIS, else cp932, else UTF-8; none of them
-// is logged with code 10.
+// Decodes the whole file as Shift_JIS, else cp932, else UTF-8. A folder, a
+// file over 256 MB, or one that none of them decodes is logged with code 10
+// naming the path.
 [[nodiscard]] DataframeResult getDataframe(const std::string& fileName);
 
 struct [[nodiscard]] InventReportResult {
@@ -30,8 +32,8 @@ struct [[nodiscard]] InventReportResult {
 // successful read the folder becomes the report's folder followed by "/".
 [[nodiscard]] InventReportResult readInventReport(std::string& inventToolFolder);
 
-// The listings of decoded report lines (column names first). A missing
-// column is logged with code 10 naming `path`; other failures throw.
-[[nodiscard]] InventReportResult inventRecordsOf(const std::vector<std::string>& lines, const std::string& path);
+// The listings of a decoded report (column names in its first line). A
+// missing column is logged with code 10 naming `path`; other failures throw.
+[[nodiscard]] InventReportResult inventRecordsOf(std::string_view text, const std::string& path);
 
 }  // namespace torineo

@@ -5,6 +5,7 @@
 
 #include "core/constants.h"
 #include "core/error_log.h"
+#include "core/http.h"
 #include "core/popups.h"
 #include "inventory/invent_report.h"
 #include "inventory/invent_result_file.h"
@@ -38,12 +39,16 @@ InventCheckResult InventRun::getIndividYahooInfo(const InventRunSettings& settin
     const ListingCheckSettings checkSettings{settings.options.priceTable, settings.options.daysToShip,
                                              settings.blackList1, settings.blackList2};
     try {
+        // A cancel confirmed while a listing's pages load ends their transfers at once; the listing
+        // cut short stays as it was, as after a cancel between two listings.
+        const CancelWatch watch(httpClient(), [&progress] { return cancelPopupDuringTransfer(*progress.window); });
         for (int n = 1; n <= total; ++n) {
             const std::size_t index = static_cast<std::size_t>(n - 1);
             stcInventReport[index].remark = std::string();
             if (cancelPopup(*progress.window)) return {false, true, false};
             showProgressStep(*progress.window, n, total);
             ListingCheck check = checkListing(stcInventReport[index], checkSettings, settings.sellerCache);
+            if (watch.cancelled()) return {false, true, false};
             if (check.outcome == ListingOutcome::AccessLimit) return {false, false, true};
             listingFinished(index, std::move(check.record));
         }

@@ -82,9 +82,8 @@ InventToolFramResult inventToolFram(InventRun& run, std::string& inventToolFolde
     return result;
 }
 
-ToolRunResult inventToolMain(const ToolEntry& searchTool) {
+ToolRunResult inventToolMain(InventRun& run, const ToolEntry& searchTool) {
     try {
-        InventRun run;
         const InventRunSettings settings{stcOption,         stcBlackList1, stcBlackList2,
                                          stcAuctionIdTable, stcAsinTable,  stcSellerInfo};
         for (;;) {

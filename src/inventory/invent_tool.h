@@ -20,8 +20,8 @@ struct [[nodiscard]] InventToolFramResult {
 [[nodiscard]] InventToolFramResult inventToolFram(InventRun& run, std::string& inventToolFolder,
                                                   const ToolEntry& searchTool);
 
-// The tool from start to end: a fresh set of listings, the window, and a run
-// whenever the window asks for one.
-[[nodiscard]] ToolRunResult inventToolMain(const ToolEntry& searchTool);
+// The tool from start to end over `run`'s listings (those loaded last, kept
+// across tool switches): the window, and a run whenever the window asks.
+[[nodiscard]] ToolRunResult inventToolMain(InventRun& run, const ToolEntry& searchTool);
 
 }  // namespace torineo

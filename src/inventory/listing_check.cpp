@@ -5,6 +5,7 @@
 
 #include "auction/page_fetch.h"
 #include "auction/page_text.h"
+#include "auction/search_address.h"
 #include "auction/seller_page.h"
 #include "core/error_log.h"
 #include "core/failure.h"
@@ -85,27 +86,27 @@ void decideWithoutMainBlock(const HtmlDocument& page, inventURL_Ty& record) {
 int sellerReason(const HtmlElement& mainBlock, const ListingCheckSettings& settings,
                  std::vector<sellerInfo_Ty>& sellerCache) {
     const auto seller = mainBlock.first(HtmlQuery("span").classEquals(std::string(SELLER_CLASS)));
-    if (!seller) return REASON_NO_SELLER;
+    if (!seller) return REASON_SELLER_NAME;
     const std::string name = tidySellerName(seller->text());
-    if (hasWordOf(name, settings.blackList2)) return REASON_SELLER_BLACKLISTED_2;
+    if (hasWordOf(name, settings.blackList2)) return REASON_SELLER_BLACKLISTED;
 
     const auto cached = std::find_if(sellerCache.begin(), sellerCache.end(),
                                      [&](const sellerInfo_Ty& known) { return known.yahooSellerName == name; });
     if (cached != sellerCache.end()) {
         // A seller seen before is not fetched again, but a blacklisted profile still counts.
         const bool blacklisted =
-            cached->status == REASON_PROFILE_BLACKLISTED_1 || holdsEntryOf(cached->yahooProfile, settings.blackList1);
-        return blacklisted ? REASON_PROFILE_BLACKLISTED_1 : 0;
+            cached->status == REASON_PROFILE_BLACKLISTED || holdsEntryOf(cached->yahooProfile, settings.blackList1);
+        return blacklisted ? REASON_PROFILE_BLACKLISTED : 0;
     }
     // A seller element without a link is a seller we cannot read, like a link without an address.
     const auto link = seller->first(HtmlQuery("a"));
     const std::optional<std::string> address = link ? link->attribute("href") : std::nullopt;
-    if (!address || address->empty()) return REASON_NO_SELLER_PAGE;
+    if (!address || address->empty()) return REASON_SELLER_DETAILS;
     const SellerProfileResult profile = getSellerProfile(*address);
-    if (profile.code != 0 || !profile.profile) return REASON_NO_SELLER_PAGE;
+    if (profile.code != 0 || !profile.profile) return REASON_SELLER_DETAILS;
     const bool blacklisted = holdsEntryOf(*profile.profile, settings.blackList1);
-    sellerCache.push_back({blacklisted ? REASON_PROFILE_BLACKLISTED_1 : SELLER_CLEAN, name, *profile.profile, 0, 0.0});
-    return blacklisted ? REASON_PROFILE_BLACKLISTED_1 : 0;
+    sellerCache.push_back({blacklisted ? REASON_PROFILE_BLACKLISTED : SELLER_CLEAN, name, *profile.profile, 0, 0.0});
+    return blacklisted ? REASON_PROFILE_BLACKLISTED : 0;
 }
 
 // The value of the first detail row "発送までの日数", if the page has one.
@@ -128,7 +129,7 @@ bool decideWithMainBlock(const HtmlDocument& page, const HtmlElement& mainBlock,
     }
     const auto description = page.first(HtmlQuery("div").classEquals(std::string(DESCRIPTION_CLASS)));
     if (!description) {
-        endWithDelete(record, REASON_NO_DESCRIPTION);
+        endWithDelete(record, REASON_DESCRIPTION);
         return false;
     }
     if (holdsEntryOf(tidyDescription(description->text()), settings.blackList1)) {
@@ -204,6 +205,12 @@ ListingCheck checkListing(const inventURL_Ty& record, const ListingCheckSettings
     decided.result.reset();
     decided.auctionPrice.reset();
 
+    // Anything but a well-formed ID would land elsewhere on the site (or be cut short), so it is
+    // never fetched: its auction cannot be checked, as when its page cannot be read.
+    if (!isAuctionId(*auctionId)) {
+        endWithDelete(decided, REASON_NO_ITEM_PAGE);
+        return check;
+    }
     YahooPageResult fetched = getYahooUrlInfo(*auctionId, 0, true);
     if (fetched.code == YAHOO_ACCESS_LIMIT) return {ListingOutcome::AccessLimit, record};
     if (!fetched.page) {

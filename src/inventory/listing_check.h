@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "auction/item_page.h"
 #include "core/html.h"
 #include "core/option_record.h"
 #include "core/seller_info.h"
@@ -22,18 +23,12 @@ struct ListingCheckSettings {
     const ListTable& blackList2;               // seller names
 };
 
-// Reason codes the check sets (texts: outputErrorMsg).
-inline constexpr int REASON_NO_SELLER = 8;
-inline constexpr int REASON_NO_SELLER_PAGE = 9;
+// Reason codes the check sets besides those of the item page (item_page.h;
+// texts: outputErrorMsg).
 inline constexpr int REASON_RESTOCK = 10;
 inline constexpr int REASON_ENDED = 11;
 inline constexpr int REASON_NOT_FOUND = 12;
 inline constexpr int REASON_NO_ITEM_PAGE = 13;
-inline constexpr int REASON_NO_DESCRIPTION = 14;
-inline constexpr int REASON_TITLE_BLACKLISTED = 15;
-inline constexpr int REASON_DESCRIPTION_BLACKLISTED = 16;
-inline constexpr int REASON_PROFILE_BLACKLISTED_1 = 17;
-inline constexpr int REASON_SELLER_BLACKLISTED_2 = 18;
 inline constexpr int REASON_UNKNOWN_SHIPPING = 25;
 
 enum class ListingOutcome { Checked, AccessLimit };

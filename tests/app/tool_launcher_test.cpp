@@ -98,6 +98,25 @@ TEST_F(ToolLauncher, DeclinedSwitchKeepsTheInventoryWindow) {
     EXPECT_EQ(scripted.ui.inventWindow.rows[0].sku, "ANY_x1");
 }
 
+TEST_F(ToolLauncher, LoadedReportOutlivesASwitchAwayAndBack) {
+    std::filesystem::copy_file(
+        std::filesystem::path(TORINEO_FIXTURES) / "../../defaults/defFolder" / std::filesystem::u8path("共通定義.txt"),
+        std::filesystem::u8path("defFolder/共通定義.txt"));
+    test::writeFileBytes("report.txt", "出品者SKU\tASIN\t価格\t数量\nANY_x1\tB1\t100\t0\n");
+    scripted.ui.chosenFiles = {(std::filesystem::current_path() / "report.txt").string()};
+    scripted.ui.inventWindowSteps = {InventToolCommand::Load, InventToolCommand::ChangeTool};
+    scripted.ui.mainWindowSteps = {{{}, SearchMainCommand::ChangeTool}};
+    scripted.ui.answers = {true, true};
+
+    EXPECT_FALSE(runChosenTool(INVENT_TOOL_KIND).failed) << ::testing::PrintToString(test::loggedMessages());
+    const auto windows = scripted.ui.shownOf("inventwindow");
+    ASSERT_EQ(windows.size(), 2u);
+    // The window opened after the switch back shows the report loaded before it.
+    ASSERT_EQ(scripted.ui.inventWindow.rows.size(), 1u);
+    EXPECT_EQ(scripted.ui.inventWindow.rows[0].sku, "ANY_x1");
+    EXPECT_EQ(scripted.ui.inventWindow.rows[0].price, "100");
+}
+
 TEST_F(ToolLauncher, FailedLoadEndsWithoutRunningTheTool) {
     test::writeFileBytes(std::filesystem::u8path("defFolder/共通定義.txt"), "<ヤフオク開始ページ数>\r\n\t0\r\n");
     EXPECT_TRUE(runChosenTool(INVENT_TOOL_KIND).failed);

@@ -19,6 +19,10 @@ TEST(PriceAmount, ValueAndTaxNote) {
         {"1,000円(税込1,100円)", "(税込1,100円)", 1100},
         {" 2,000円 ", "", 2000},
         {"1000", "（税）", 1000},
+        // A note that only says the tax is included leaves the value as it is.
+        {"5,000円（税込）", "（税込）", 5000},
+        {"5,000円", "(税込)", 5000},
+        {"9223372036854775806", "（税 1 円）", 9223372036854775807},
     };
     for (const auto& c : cases) EXPECT_EQ(priceAmount(c.value, c.note), c.amount) << c.value << " / " << c.note;
 }
@@ -26,6 +30,9 @@ TEST(PriceAmount, ValueAndTaxNote) {
 TEST(PriceAmount, TextThatIsNoNumberThrows) {
     EXPECT_ANY_THROW(std::ignore = priceAmount("価格未定", "（税 0 円）"));
     EXPECT_ANY_THROW(std::ignore = priceAmount("1,000円", "（税 不明 円）"));
+    // Beyond 64 bits with its tax: never a wrapped number.
+    EXPECT_ANY_THROW(std::ignore = priceAmount("9223372036854775807", "（税 1 円）"));
+    EXPECT_ANY_THROW(std::ignore = priceAmount("-9223372036854775808", "（税 -1 円）"));
 }
 
 TEST(AuctionPrice, IsTheLargerOfTheTwoShown) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/state.h"
+#include "core/text_codec.h"
 #include "inventory/invent_run.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
@@ -30,6 +31,12 @@ std::vector<Listing> listingsOf(const std::vector<inventURL_Ty>& records) {
         listings.push_back({record.sku, record.asin, record.price, record.entry});
     }
     return listings;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
 }
 
 void PrintTo(const Listing& listing, std::ostream* out) {
@@ -59,13 +66,32 @@ TEST(ListingReport, ColumnsAndValues) {
          {{"s", "B1", 1LL, 1LL}}},
         {"blank lines are skipped", {"出品者SKU\tASIN\t価格\t数量", "", "s\tB\t1\t1", "   "}, {{"s", "B", 1LL, 1LL}}},
         {"a header line only", {"出品者SKU\tASIN\t価格\t数量"}, {}},
+        {"numbers past 64 bits stay text",
+         {"出品者SKU\tASIN\t価格\t数量", "s\tB\t12345678901234567890\t99999999999999999999",
+          "t\tC\t9223372036854775807\t１２３４５６７８９０１２３４５６７８９０"},
+         {{"s", "B", std::string("12345678901234567890"), std::string("99999999999999999999")},
+          {"t", "C", 9223372036854775807LL, std::string("１２３４５６７８９０１２３４５６７８９０")}}},
+        {"a line of ideographic spaces is blank",
+         {"出品者SKU\tASIN\t価格\t数量", "\u3000\u3000", "s\tB\t1\t1", "\u3000 \t"},
+         {{"s", "B", 1LL, 1LL}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const InventReportResult result = inventRecordsOf(c.lines, "report.txt");
+        const InventReportResult result = inventRecordsOf(joined(c.lines), "report.txt");
         ASSERT_FALSE(result.failed);
         ASSERT_TRUE(result.records);
         EXPECT_EQ(listingsOf(*result.records), c.listings);
+    }
+}
+
+TEST(ListingReport, EveryLineEnd) {
+    const std::vector<Listing> expected{{"a", "B1", 1LL, 0LL}, {"b", "B2", 2LL, 1LL}};
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(end));
+        const std::string text = "出品者SKU\tASIN\t価格\t数量" + end + "a\tB1\t1\t0" + end + end + "b\tB2\t2\t1" + end;
+        const InventReportResult result = inventRecordsOf(text, "report.txt");
+        ASSERT_TRUE(result.records);
+        EXPECT_EQ(listingsOf(*result.records), expected);
     }
 }
 
@@ -132,6 +158,54 @@ TEST_F(ReportLoad, ReportThatCannotBeReadKeepsTheListingsShown) {
         ASSERT_EQ(run.records().size(), 1u);
         EXPECT_EQ(run.records()[0].sku, "ANY_x1");
         EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{c.logged});
+    }
+}
+
+TEST_F(ReportLoad, EveryEncodingAndByteOrderMark) {
+    const std::string report = "出品者SKU\tASIN\t価格\t数量\r\n㈱①\tB1\t12345678901234567890\t0\r\n";
+    const std::vector<Listing> expected{{"㈱①", "B1", std::string("12345678901234567890"), 0LL}};
+    const struct {
+        std::string name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", report},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + report},
+        {"cp932", *encodeCp932(report)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InventLoadResult result = load(c.bytes);
+        EXPECT_FALSE(result.failed);
+        EXPECT_EQ(listingsOf(run.records()), expected);
+    }
+    EXPECT_TRUE(test::loggedMessages().empty());
+}
+
+TEST_F(ReportLoad, FolderOrOversizedFileIsRefusedByName) {
+    ASSERT_TRUE(load("出品者SKU\tASIN\t価格\t数量\nANY_x1\tB1\t100\t0\n").loaded);
+    fs::create_directory("reports");
+    // Sparse: it takes no room on the disk.
+    test::writeFileBytes("big.txt", "");
+    fs::resize_file("big.txt", (std::uintmax_t{256} << 20) + 1);
+    const struct {
+        std::string name;
+        std::string trace;
+    } cases[] = {{"reports", "is a folder"}, {"big.txt", "holds 268435457 bytes"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("logFolder");
+        const std::string path = (fs::current_path() / c.name).generic_string();
+        scripted.ui.chosenFiles = {path};
+        folder = "/before/";
+        const InventLoadResult result = run.loadReport(folder);
+        EXPECT_TRUE(result.failed);
+        EXPECT_FALSE(result.loaded);
+        EXPECT_EQ(folder, "/before/");
+        ASSERT_EQ(run.records().size(), 1u);
+        EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"出品レポートファイル(" + path +
+                                                                   ")の指定が間違っています。正しく設定して下さい。"});
+        const std::string log = test::readFileBytes("logFolder/errFile.csv");
+        EXPECT_NE(log.find(path + " " + c.trace), std::string::npos) << log;
     }
 }
 

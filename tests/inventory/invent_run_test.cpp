@@ -41,9 +41,9 @@ test::AuctionItem liveItem(std::string auctionId, long long currentPrice) {
     return {.auctionId = std::move(auctionId), .sellerId = "yamada", .currentPrice = currentPrice};
 }
 
-class InventRun : public ::testing::Test {
+class InventoryRun : public ::testing::Test {
 protected:
-    InventRun() {
+    InventoryRun() {
         work.makeSettingsFolder();
         fs::copy_file(fs::path(TORINEO_FIXTURES) / "../../defaults/defFolder" / fs::u8path("共通定義.txt"),
                       fs::u8path("defFolder/共通定義.txt"));
@@ -62,7 +62,7 @@ protected:
         site.addSeller({.id = "kuro", .shownName = "badseller"});
         site.addSeller({.id = "prof", .profile = "ご覧いただきありがとうございます。\n" + std::string(PROFILE_WORD)});
         site.addItem({.auctionId = "x101", .sellerId = "yamada", .ended = true});
-        // x102: no such item; zz-bad: no such page
+        // x102: no such item; zz-bad is no auction ID and is never asked for
         site.addItemNotice("x104", "Yahoo! JAPAN IDが無効です");
         site.addItem({.auctionId = "x105", .sellerId = "yamada", .title = "ジャンク品 カメラ"});
         site.addItem({.auctionId = "x106", .sellerId = "yamada", .description = "複製品です。"});
@@ -100,7 +100,7 @@ protected:
     ToolRunResult loadAndRun(const std::string& report) {
         scripted.ui.chosenFiles = {test::fixturePath("inventory/" + report)};
         scripted.ui.inventWindowSteps = {InventToolCommand::Load, InventToolCommand::Run};
-        return inventToolMain({});
+        return inventToolMain(run, {});
     }
 
     void expectMixedRunFiles() const {
@@ -115,9 +115,10 @@ protected:
     test::TempWorkDir work;
     test::ScopedScriptedUi scripted;
     test::AuctionSite site;
+    InventRun run;
 };
 
-TEST_F(InventRun, MixedReportGivesItsFilesAndTables) {
+TEST_F(InventoryRun, MixedReportGivesItsFilesAndTables) {
     serveMixedReport();
     for (const std::string report : {"report_utf8.txt", "report_cp932.txt"}) {
         SCOPED_TRACE(report);
@@ -139,14 +140,14 @@ TEST_F(InventRun, MixedReportGivesItsFilesAndTables) {
         const auto messages = scripted.ui.shownOf("message");
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, "処理が終了しました。");
-        // One page per listing with an auction ID, one seller page per new seller (the
-        // blacklisted name needs none, the blacklisted profile is read once).
-        EXPECT_EQ(site.requests().size() - requestsBefore, 22u + 2u);
+        // One page per listing with a well-formed auction ID, one seller page per new seller
+        // (the blacklisted name needs none, the blacklisted profile is read once).
+        EXPECT_EQ(site.requests().size() - requestsBefore, 21u + 2u);
     }
     EXPECT_EQ(stcDefineIni.inventToolFolder, fs::path(test::fixturePath("inventory")).generic_string() + "/");
 }
 
-TEST_F(InventRun, AccessLimitStopsAtTheListingAndStillWritesTheFiles) {
+TEST_F(InventoryRun, AccessLimitStopsAtTheListingAndStillWritesTheFiles) {
     site.addSeller({.id = "yamada"});
     for (const char* id : {"x110", "x111", "x112"}) site.addItem(liveItem(id, 1000));
     const std::string report =
@@ -159,7 +160,7 @@ TEST_F(InventRun, AccessLimitStopsAtTheListingAndStillWritesTheFiles) {
 
     scripted.ui.chosenFiles = {(fs::current_path() / "report.txt").string()};
     scripted.ui.inventWindowSteps = {InventToolCommand::Load, InventToolCommand::Run};
-    const ToolRunResult result = inventToolMain({});
+    const ToolRunResult result = inventToolMain(run, {});
     EXPECT_FALSE(result.failed);
 
     EXPECT_EQ(test::readFileBytes(fs::u8path("resultsFolder/在庫管理結果.csv")),

@@ -9,6 +9,13 @@
 //   - while TORINEO_ROBOT_SWITCHES (a count) lasts, the search tool's main
 //     window and the inventory window are left with "切替", one switch each;
 //     after the last switch the inventory window is closed;
+//   - the inventory window: the listing report TORINEO_ROBOT_REPORT (a path)
+//     loaded with "読込" in the first one, through the file dialog; "実行"
+//     pressed once when TORINEO_ROBOT_RUN is set; with a report given, the
+//     rows of its table appended to TORINEO_ROBOT_LOG as
+//     "一覧: <rows> <first SKU>" as each inventory window is left;
+//   - a progress window: "Cancel" pressed once it has been open
+//     TORINEO_ROBOT_CANCEL_AFTER_MS milliseconds, when that is set;
 //   - message boxes: "はい" where there is one, else "OK". The text of every
 //     box answered is appended as one line to the file TORINEO_ROBOT_LOG.
 // Only the program's own windows are touched; the child processes it starts
@@ -16,14 +23,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -38,15 +49,24 @@ public:
     WindowRobot()
         : terms_(QString::fromUtf8(qgetenv("TORINEO_ROBOT_TERMS")).split('\n', Qt::SkipEmptyParts)),
           logPath_(QString::fromLocal8Bit(qgetenv("TORINEO_ROBOT_LOG"))),
-          switches_(qEnvironmentVariableIntValue("TORINEO_ROBOT_SWITCHES")) {}
+          switches_(qEnvironmentVariableIntValue("TORINEO_ROBOT_SWITCHES")),
+          report_(QString::fromLocal8Bit(qgetenv("TORINEO_ROBOT_REPORT"))),
+          run_(qEnvironmentVariableIsSet("TORINEO_ROBOT_RUN")),
+          cancelAfterMs_(qEnvironmentVariableIsSet("TORINEO_ROBOT_CANCEL_AFTER_MS")
+                             ? qEnvironmentVariableIntValue("TORINEO_ROBOT_CANCEL_AFTER_MS")
+                             : -1) {}
 
     // One action a look, and only on the window that is waiting for the user.
     void look() {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || wasLeft(*modal) || !modal->isVisible()) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) return answer(*box);
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog != nullptr && !report_.isEmpty()) {
+            return chooseReport(*dialog);
+        }
         if (modal->objectName() == "searchToolWindow") return useSearchWindow(*modal);
-        if (modal->objectName() == "inventToolWindow") return leaveWindow(*modal);
+        if (modal->objectName() == "inventToolWindow") return useInventWindow(*modal);
+        if (auto* cancel = modal->findChild<QPushButton*>("cancelButton")) return cancelProgress(*modal, *cancel);
         if (auto* execute = modal->findChild<QPushButton*>("executeButton")) {
             markLeft(*modal);
             press(*execute);
@@ -60,6 +80,56 @@ private:
         QAbstractButton* button = box.button(QMessageBox::Yes);
         if (button == nullptr) button = box.button(QMessageBox::Ok);
         if (button != nullptr) press(*button);
+    }
+
+    // "読込" once, then (with the report's rows shown) "実行" once, then leave.
+    void useInventWindow(QWidget& window) {
+        auto* table = window.findChild<QTableWidget*>("listingTable");
+        if (table == nullptr) return;
+        if (!report_.isEmpty() && !loadPressed_) {
+            loadPressed_ = true;
+            pressNamed(window, "loadButton");
+            return;
+        }
+        // The load is over once its rows show.
+        if (!report_.isEmpty() && !loaded_) {
+            if (table->rowCount() == 0) return;
+            loaded_ = true;
+        }
+        if (!report_.isEmpty()) {
+            QString rows = QStringLiteral("一覧: %1").arg(table->rowCount());
+            if (table->rowCount() > 0 && table->item(0, 0) != nullptr) rows += ' ' + table->item(0, 0)->text();
+            record(rows);
+        }
+        if (run_ && !ran_) {
+            ran_ = true;
+            markLeft(window);
+            pressNamed(window, "runButton");
+            return;
+        }
+        leaveWindow(window);
+    }
+
+    // Typed into the name box as a user would: selectFile() leaves the box
+    // alone while it has the focus, and the dialog would open the folder.
+    void chooseReport(QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        if (name == nullptr) return;
+        markLeft(dialog);
+        name->setText(report_);
+        QMetaObject::invokeMethod(&dialog, &QDialog::accept, Qt::QueuedConnection);
+    }
+
+    void cancelProgress(QWidget& window, QAbstractButton& cancel) {
+        if (cancelAfterMs_ < 0) return;
+        if (progressWindow_ != &window) {
+            progressWindow_ = &window;
+            progressOpen_.start();
+        }
+        if (progressOpen_.elapsed() < cancelAfterMs_) return;
+        cancelAfterMs_ = -1;
+        markLeft(window);
+        press(cancel);
     }
 
     // "切替" while switches are left, else the close box.
@@ -142,6 +212,14 @@ private:
     bool termAdded_ = false;  // "追加" pressed, the window has not yet taken the term
     bool extracted_ = false;
     int switches_ = 0;
+    QString report_;
+    bool loadPressed_ = false;
+    bool loaded_ = false;
+    bool run_ = false;
+    bool ran_ = false;
+    int cancelAfterMs_ = -1;
+    QPointer<QWidget> progressWindow_;  // the progress window on screen, open since progressOpen_
+    QElapsedTimer progressOpen_;
     QList<QPointer<QWidget>> left_;  // answered or left already, perhaps still closing
 };
 
