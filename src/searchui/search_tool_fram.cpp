@@ -17,6 +17,7 @@
 #include "searchui/search_terms.h"
 #include "settings/common_option.h"
 #include "settings/define_ini.h"
+#include "settings/value_line.h"
 
 namespace torineo {
 
@@ -38,7 +39,9 @@ std::string withoutTrailingBlanks(const std::string& text) {
 }
 
 Outcome addTerm(SearchMainWindow& window, SearchRunLists& run, const std::string& editText) {
-    const std::string term = withoutTrailingBlanks(editText);
+    // A tab or a line break pasted with the term is a blank, as everywhere the
+    // program keeps text in files of lines and fields.
+    const std::string term = withoutTrailingBlanks(oneLine(editText));
     if (term.empty()) return Outcome::Continue;
     const auto [failed, exists] = searchGetInfo(run.stcGetInfo, term);
     if (failed) return Outcome::LeaveWithFailure;
