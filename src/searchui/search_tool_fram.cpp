@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "auction/search_address.h"
 #include "core/code_points.h"
@@ -146,7 +147,14 @@ SearchToolFramResult searchToolFram(SearchRunLists& run, const ToolEntry& invent
         logCaughtFailure(91, OTHER_ERROR);
         result.failed = true;
     }
-    if (!result.failed) result.failed = writeCommonOption().failed || writeDefineIni().failed;
+    if (result.failed) {
+        // What the user changed in the editors lives in memory until the
+        // options file is written: a failure that ends an opened window must
+        // not take it along. Only values that passed their rules are held.
+        if (window) std::ignore = writeCommonOption();
+    } else {
+        result.failed = writeCommonOption().failed || writeDefineIni().failed;
+    }
     // A failure of the tool switched to still reaches start-up, which reports it.
     result.failed = result.failed || switched.failed;
     result.exitFlag = switched.exitFlag;
