@@ -2,33 +2,20 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QStringList>
 
 #include "gui/editor_dialog.h"
 #include "gui/invent_result_viewer_dialog.h"
 #include "gui/invent_tool_dialog.h"
+#include "gui/message_box.h"
 #include "gui/progress_window.h"
 #include "gui/search_tool_window.h"
 #include "gui/start_window.h"
-#include "gui/theme.h"
 #include "gui/viewer_dialog.h"
 
 namespace torineo {
 
 namespace {
-
-// A modal box in the window font; the texts are plain so that '\n' breaks the
-// line and nothing is read as markup. Closing the box answers `escape`.
-QMessageBox::StandardButton askWithButtons(QMessageBox::Icon icon, const std::string& title, const std::string& text,
-                                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape) {
-    QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text), buttons);
-    box.setFont(uiFont());
-    box.setTextFormat(Qt::PlainText);
-    box.setEscapeButton(escape);
-    box.exec();
-    return box.standardButton(box.clickedButton());
-}
 
 QString filterText(const std::vector<FileTypeFilter>& filters) {
     QStringList parts;
