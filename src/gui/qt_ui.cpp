@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "gui/busy_window.h"
 #include "gui/editor_dialog.h"
 #include "gui/invent_result_viewer_dialog.h"
 #include "gui/invent_tool_dialog.h"
@@ -50,6 +51,11 @@ void QtUi::showQuickMessage(const std::string& title, const std::string& text, i
 std::unique_ptr<ProgressWindow> QtUi::openProgressWindow(const std::string& outputTitle, const std::string& windowTitle,
                                                          int pageSize) {
     return std::make_unique<QtProgressWindow>(outputTitle, windowTitle, pageSize);
+}
+
+std::unique_ptr<BusyWindow> QtUi::openBusyWindow(const std::string& windowTitle, const std::string& caption,
+                                                 const std::string& line) {
+    return std::make_unique<QtBusyWindow>(windowTitle, caption, line);
 }
 
 std::optional<std::string> QtUi::chooseOpenFile(const std::string& title, const std::string& folder,
