@@ -3,14 +3,20 @@
 // catalogue, the newest stable driver added, and the active driver made to
 // start the installed browser.
 
+#include <functional>
+#include <string>
+
 namespace torineo {
 
 struct [[nodiscard]] DriverStepsResult {
     bool failed = false;
 };
 
+// Told before each step what it checks, in words for the user.
+using DriverStepAnnouncer = std::function<void(const std::string& line)>;
+
 // Runs the three steps in order, each only after the one before succeeded.
 // Every failure has been logged (code 96) by the step that met it.
-[[nodiscard]] DriverStepsResult maintainBrowserDriver();
+[[nodiscard]] DriverStepsResult maintainBrowserDriver(const DriverStepAnnouncer& announce = {});
 
 }  // namespace torineo

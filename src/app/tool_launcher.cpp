@@ -1,6 +1,7 @@
 #include "app/tool_launcher.h"
 
 #include "app/driver_steps.h"
+#include "app/startup_progress.h"
 #include "core/constants.h"
 #include "inventory/invent_tool.h"
 #include "searchrun/search_tool.h"
@@ -10,9 +11,15 @@ namespace torineo {
 
 ToolRunResult runChosenTool(int toolKind) {
     // Both tools need the options and tables; a load that fails ends the
-    // start-up before any tool runs.
-    if (readDefFile().failed) return {true, false};
-    if (maintainBrowserDriver().failed) return {true, false};
+    // start-up before any tool runs. Until the tool's window opens, a window
+    // says what is being checked.
+    {
+        StartupProgress progress(toolKind);
+        if (readDefFile().failed) return {true, false};
+        if (maintainBrowserDriver([&progress](const std::string& line) { progress.show(line); }).failed) {
+            return {true, false};
+        }
+    }
     // The listings loaded last live as long as the tools do: a switch away and back finds them.
     InventRun listings;
     ToolEntry runInventoryTool;

@@ -30,6 +30,17 @@ public:
     virtual void close() = 0;
 };
 
+// A window that says what the program is busy with while it takes no input:
+// a caption and one line below it, no buttons. Shown and painted when it is
+// opened; gone at close() or when the object goes away.
+class BusyWindow {
+public:
+    virtual ~BusyWindow() = default;
+    // Replaces the line; painted before the call returns.
+    virtual void showLine(const std::string& line) = 0;
+    virtual void close() = 0;
+};
+
 struct [[nodiscard]] StartWindowResult {
     bool executed = false;  // "実行" was pressed
     int toolKind = 0;       // 1 search tool, 2 inventory tool, 0 none
@@ -56,6 +67,10 @@ public:
     // Throws when the window cannot be built.
     virtual std::unique_ptr<ProgressWindow> openProgressWindow(const std::string& outputTitle,
                                                                const std::string& windowTitle, int pageSize) = 0;
+    // Opens a busy window titled `windowTitle` showing `caption` and `line`.
+    // Throws when the window cannot be built.
+    virtual std::unique_ptr<BusyWindow> openBusyWindow(const std::string& windowTitle, const std::string& caption,
+                                                       const std::string& line) = 0;
     // The chosen path, or nothing when the dialog was cancelled.
     virtual std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
                                                       const std::vector<FileTypeFilter>& filters) = 0;

@@ -2,33 +2,21 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QStringList>
 
+#include "gui/busy_window.h"
 #include "gui/editor_dialog.h"
 #include "gui/invent_result_viewer_dialog.h"
 #include "gui/invent_tool_dialog.h"
+#include "gui/message_box.h"
 #include "gui/progress_window.h"
 #include "gui/search_tool_window.h"
 #include "gui/start_window.h"
-#include "gui/theme.h"
 #include "gui/viewer_dialog.h"
 
 namespace torineo {
 
 namespace {
-
-// A modal box in the window font; the texts are plain so that '\n' breaks the
-// line and nothing is read as markup. Closing the box answers `escape`.
-QMessageBox::StandardButton askWithButtons(QMessageBox::Icon icon, const std::string& title, const std::string& text,
-                                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape) {
-    QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text), buttons);
-    box.setFont(uiFont());
-    box.setTextFormat(Qt::PlainText);
-    box.setEscapeButton(escape);
-    box.exec();
-    return box.standardButton(box.clickedButton());
-}
 
 QString filterText(const std::vector<FileTypeFilter>& filters) {
     QStringList parts;
@@ -63,6 +51,11 @@ void QtUi::showQuickMessage(const std::string& title, const std::string& text, i
 std::unique_ptr<ProgressWindow> QtUi::openProgressWindow(const std::string& outputTitle, const std::string& windowTitle,
                                                          int pageSize) {
     return std::make_unique<QtProgressWindow>(outputTitle, windowTitle, pageSize);
+}
+
+std::unique_ptr<BusyWindow> QtUi::openBusyWindow(const std::string& windowTitle, const std::string& caption,
+                                                 const std::string& line) {
+    return std::make_unique<QtBusyWindow>(windowTitle, caption, line);
 }
 
 std::optional<std::string> QtUi::chooseOpenFile(const std::string& title, const std::string& folder,

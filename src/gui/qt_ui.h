@@ -16,6 +16,8 @@ public:
     void showQuickMessage(const std::string& title, const std::string& text, int milliseconds) override;
     std::unique_ptr<ProgressWindow> openProgressWindow(const std::string& outputTitle, const std::string& windowTitle,
                                                        int pageSize) override;
+    std::unique_ptr<BusyWindow> openBusyWindow(const std::string& windowTitle, const std::string& caption,
+                                               const std::string& line) override;
     std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
                                               const std::vector<FileTypeFilter>& filters) override;
     void processEvents() override;

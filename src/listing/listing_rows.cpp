@@ -12,6 +12,7 @@
 #include "listing/cp932_fields.h"
 #include "listing/item_fields.h"
 #include "listing/listing_headers.h"
+#include "settings/value_line.h"
 
 namespace torineo {
 
@@ -29,7 +30,9 @@ std::size_t columnOf(std::string_view key) {
 
 class TemplateRow {
 public:
-    void set(std::string_view key, std::string_view value) { values_[columnOf(key)] = value; }
+    // A tab or a line break inside a value would shift every later column
+    // or start a row of its own: each becomes a blank.
+    void set(std::string_view key, std::string_view value) { values_[columnOf(key)] = oneLine(value); }
     std::string text() const {
         std::string line;
         for (const std::string& value : values_) line += value + '\t';

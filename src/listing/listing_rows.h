@@ -17,8 +17,9 @@ std::string listingSku(const searchResult_Ty& item);
 
 // New-listing file: every one of the 193 columns followed by a tab, CR LF,
 // in cp932. The keyword fields and the listing comment lose characters that
-// cp932 cannot represent; image addresses get them percent-encoded. Throws
-// for a condition outside the comment list, or a SKU that cp932 cannot hold.
+// cp932 cannot represent; image addresses get them percent-encoded. A tab or
+// a line break in a value is written as a blank. Throws for a condition
+// outside the comment list, or a SKU that cp932 cannot hold.
 std::string newListingRow(const searchResult_Ty& item, const ListingPrices& prices,
                           const std::vector<std::string>& yahooComment);
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/constants.h"
@@ -11,7 +10,6 @@
 #include "core/trim.h"
 #include "core/ui.h"
 #include "searchui/editor_session.h"
-#include "settings/common_option.h"
 #include "settings/value_line.h"
 
 namespace torineo {
@@ -48,11 +46,6 @@ std::vector<std::vector<std::string>> gridOf(const std::vector<std::string>& com
 // that what is saved is what comes back.
 std::string commentText(const std::string& typed) { return trimBlanks(oneLine(typed)); }
 
-void save(const std::vector<std::string>& comments) {
-    if (setCommonOption({.yahooComment = comments}).failed) return;
-    std::ignore = writeCommonOption();  // a failed write is logged there; the window closes either way
-}
-
 }  // namespace
 
 void editCommentFram() {
@@ -66,8 +59,8 @@ void editCommentFram() {
             const EditorEvent event = window->waitForEvent();
             if (event.command == EditorCommand::Closed) break;
             if (event.command == EditorCommand::SaveAndClose) {
-                save(comments);
-                break;
+                if (saveCommonOptions({.yahooComment = comments})) break;
+                continue;
             }
             const std::optional<std::size_t> row = firstSelectedRow(event, YAHOO_COMMENT_COUNT);
             if (!row) continue;

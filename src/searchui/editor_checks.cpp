@@ -13,13 +13,13 @@ namespace {
 constexpr int MESSAGE_POPUP = 90;
 
 // The number a text of the right kind stands for; nothing when it does not
-// fit (an integer beyond the machine's range is no usable integer).
+// fit the machine's range.
 std::optional<double> valueOf(const std::string& text, FieldKind kind) {
-    try {
-        return kind == FieldKind::Integer ? static_cast<double>(toInteger(text)) : toReal(text);
-    } catch (const std::exception&) {
-        return std::nullopt;
+    if (kind == FieldKind::Integer) {
+        const std::optional<long long> integer = fittingInteger(text);
+        return integer ? std::optional<double>(static_cast<double>(*integer)) : std::nullopt;
     }
+    return fittingReal(text);
 }
 
 }  // namespace
@@ -29,9 +29,12 @@ std::optional<std::string_view> brokenRule(const std::optional<std::string>& tex
     const int wanted = rule.kind == FieldKind::Integer ? INTEGER_NUMBER : REAL_NUMBER;
     if (isNum(text) != wanted) return rule.kindMessage;
     const std::optional<double> value = valueOf(*text, rule.kind);
-    if (!value) return rule.kindMessage;
-    // "inf" and "nan" read as reals but lie in no field's range.
-    if (!std::isfinite(*value) || !(*value >= rule.lowest && *value <= rule.highest)) return rule.rangeMessage;
+    // A whole number too long for the machine is still a whole number, just
+    // out of range; a real beyond the double range, "inf" or "nan" is no
+    // number the field can hold.
+    if (!value) return rule.kind == FieldKind::Integer ? rule.rangeMessage : rule.kindMessage;
+    if (!std::isfinite(*value)) return rule.kindMessage;
+    if (!(*value >= rule.lowest && *value <= rule.highest)) return rule.rangeMessage;
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/editor_window.h"
 #include "core/option_record.h"
+#include "settings/common_option.h"
 
 namespace torineo {
 
@@ -16,6 +17,12 @@ void closeEditor(EditorWindow* window);
 // A cell of the price table or the deficit stopper as its field shows it:
 // numbers in the form they are written, texts as typed.
 std::string cellText(const OptionValue& cell);
+
+// Stores an editor's values through the option rules and, when they pass,
+// writes the options file; gives true, and the editor closes. A refused value
+// (logged by the rules) is shown in one popup of kind 90 and gives false: the
+// window stays open with what the user typed.
+bool saveCommonOptions(const CommonOptionInput& input);
 
 // The first selected row, when one is selected and lies inside the grid.
 std::optional<std::size_t> firstSelectedRow(const EditorEvent& event, std::size_t rowCount);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "auction/search_address.h"
 #include "core/code_points.h"
@@ -17,6 +18,7 @@
 #include "searchui/search_terms.h"
 #include "settings/common_option.h"
 #include "settings/define_ini.h"
+#include "settings/value_line.h"
 
 namespace torineo {
 
@@ -38,7 +40,9 @@ std::string withoutTrailingBlanks(const std::string& text) {
 }
 
 Outcome addTerm(SearchMainWindow& window, SearchRunLists& run, const std::string& editText) {
-    const std::string term = withoutTrailingBlanks(editText);
+    // A tab or a line break pasted with the term is a blank, as everywhere the
+    // program keeps text in files of lines and fields.
+    const std::string term = withoutTrailingBlanks(oneLine(editText));
     if (term.empty()) return Outcome::Continue;
     const auto [failed, exists] = searchGetInfo(run.stcGetInfo, term);
     if (failed) return Outcome::LeaveWithFailure;
@@ -143,7 +147,14 @@ SearchToolFramResult searchToolFram(SearchRunLists& run, const ToolEntry& invent
         logCaughtFailure(91, OTHER_ERROR);
         result.failed = true;
     }
-    if (!result.failed) result.failed = writeCommonOption().failed || writeDefineIni().failed;
+    if (result.failed) {
+        // What the user changed in the editors lives in memory until the
+        // options file is written: a failure that ends an opened window must
+        // not take it along. Only values that passed their rules are held.
+        if (window) std::ignore = writeCommonOption();
+    } else {
+        result.failed = writeCommonOption().failed || writeDefineIni().failed;
+    }
     // A failure of the tool switched to still reaches start-up, which reports it.
     result.failed = result.failed || switched.failed;
     result.exitFlag = switched.exitFlag;

@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "core/constants.h"
 #include "core/error_log.h"
@@ -46,9 +45,7 @@ void runSingleOptionEditor(const SingleOption& option) {
             if (event.command != EditorCommand::SaveAndClose) continue;
             CommonOptionInput input;
             input.*option.argument = event.fieldTexts.at(0);
-            // A refusal or a failed write is logged there; the window closes either way.
-            if (!setCommonOption(input).failed) std::ignore = writeCommonOption();
-            break;
+            if (saveCommonOptions(input)) break;
         }
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

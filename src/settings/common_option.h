@@ -12,6 +12,8 @@ namespace torineo {
 
 struct [[nodiscard]] CommonOptionResult {
     bool failed = false;
+    // setCommonOption: the text of each refusal it logged, in the order logged.
+    std::vector<std::string> refusals{};
 };
 
 // The arguments of setCommonOption, in the order they are tested. An absent

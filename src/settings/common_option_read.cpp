@@ -195,7 +195,9 @@ Collected collect(const std::string& text) {
         open = nullptr;
     };
     for (const std::string& rawLine : splitLines(withoutByteOrderMark(text))) {
-        const std::string line = trimBlanks(rawLine);
+        // A tab inside a value (pasted into the file by hand) reads as a blank,
+        // as the program writes it.
+        const std::string line = trimBlanks(oneLine(rawLine));
         if (line.empty() || line.starts_with('#')) continue;
         if (isTagLine(line)) {
             close();

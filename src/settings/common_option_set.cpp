@@ -63,7 +63,11 @@ constexpr Rule YAHOO_DRIVER_TIMMER{0, NO_UPPER_BOUND, 5, "ヤフオクドライ�
 constexpr Rule AMAZON_DRIVER_COUNT{0, NO_UPPER_BOUND, 5, "Amzonドライバ切替タイミング"};
 constexpr Rule AMAZON_DRIVER_TIMMER{0, NO_UPPER_BOUND, 5, "Amazonドライバ待ち時間"};
 
-void logRefusal(int code, std::string_view fieldName) { outputErrorLog(code, std::string(fieldName), std::nullopt); }
+// Logs one refused value and keeps its entry text for the caller to show.
+void logRefusal(int code, std::string_view fieldName, std::vector<std::string>& refusals) {
+    outputErrorLog(code, std::string(fieldName), std::nullopt);
+    refusals.push_back(errorEntryText(code, std::string(fieldName)));
+}
 
 int numberKind(const OptionValue& value) {
     if (std::holds_alternative<long long>(value)) return INTEGER_NUMBER;
@@ -97,17 +101,27 @@ struct Checked {
 
 // Tests one value against its rule and logs the first part it breaks.
 template <typename Number>
-Checked<Number> checkNumber(const OptionValue& value, const Rule& rule) {
+Checked<Number> checkNumber(const OptionValue& value, const Rule& rule, std::vector<std::string>& refusals) {
+    const int kindCode = wantedKind<Number> == INTEGER_NUMBER ? INTEGER_CODE : REAL_CODE;
     if (numberKind(value) != wantedKind<Number>) {
-        logRefusal(wantedKind<Number> == INTEGER_NUMBER ? INTEGER_CODE : REAL_CODE, rule.fieldName);
+        logRefusal(kindCode, rule.fieldName, refusals);
         return {};
     }
-    // A number too large for its type, "inf" or "nan" is out of the field's
-    // range as much as one past its bound, and refused the same way.
+    // A whole number too large for its type is out of the field's range as
+    // much as one past its bound; a real beyond the double range, "inf" or
+    // "nan" is no number the field can hold.
     const std::optional<Number> number = converted<Number>(value);
-    const auto compared = number ? static_cast<double>(*number) : std::numeric_limits<double>::quiet_NaN();
-    if (!std::isfinite(compared) || !(compared >= rule.lowest && compared <= rule.highest)) {
-        logRefusal(rule.rangeCode, rule.fieldName);
+    if (!number) {
+        logRefusal(std::is_same_v<Number, long long> ? rule.rangeCode : kindCode, rule.fieldName, refusals);
+        return {};
+    }
+    const auto compared = static_cast<double>(*number);
+    if (!std::isfinite(compared)) {
+        logRefusal(kindCode, rule.fieldName, refusals);
+        return {};
+    }
+    if (!(compared >= rule.lowest && compared <= rule.highest)) {
+        logRefusal(rule.rangeCode, rule.fieldName, refusals);
         return {number, false};
     }
     return {number, true};
@@ -116,11 +130,12 @@ Checked<Number> checkNumber(const OptionValue& value, const Rule& rule) {
 class OptionSetter {
 public:
     bool failed = false;
+    std::vector<std::string> refusals;  // the entry text of each refusal logged, in order
 
     template <typename Number>
     void number(const std::optional<OptionValue>& argument, const Rule& rule, std::optional<Number>& field) {
         if (!argument) return;
-        const Checked<Number> checked = checkNumber<Number>(*argument, rule);
+        const Checked<Number> checked = checkNumber<Number>(*argument, rule, refusals);
         if (checked.passed) field = checked.number;
         failed |= !checked.passed;
     }
@@ -154,7 +169,7 @@ public:
     // A cell that fails keeps its row, holding 0 in its place.
     template <typename Number>
     OptionValue cell(const OptionValue& value, const Rule& rule) {
-        const Checked<Number> checked = checkNumber<Number>(value, rule);
+        const Checked<Number> checked = checkNumber<Number>(value, rule, refusals);
         failed |= !checked.passed;
         return checked.passed ? *checked.number : Number{0};
     }
@@ -162,14 +177,14 @@ public:
     // A day count below 1 is logged and kept as converted; one that is no
     // integer is logged and kept as 0.
     long long dayCount(const OptionValue& value) {
-        const Checked<long long> checked = checkNumber<long long>(value, DAYS_TO_SHIP);
+        const Checked<long long> checked = checkNumber<long long>(value, DAYS_TO_SHIP, refusals);
         failed |= !checked.passed;
         return checked.number.value_or(0);
     }
 
 private:
     void refuse(int code, std::string_view fieldName) {
-        logRefusal(code, fieldName);
+        logRefusal(code, fieldName, refusals);
         failed = true;
     }
 };
@@ -222,7 +237,7 @@ CommonOptionResult setCommonOption(const CommonOptionInput& in) {
         set.number(in.yahooDriverTimmer, YAHOO_DRIVER_TIMMER, stcOption.yahooDriverTimmer);
         set.number(in.amazonDriverCount, AMAZON_DRIVER_COUNT, stcOption.amazonDriverCount);
         set.number(in.amazonDriverTimmer, AMAZON_DRIVER_TIMMER, stcOption.amazonDriverTimmer);
-        return {set.failed};
+        return {set.failed, set.refusals};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         return {true};

@@ -8,7 +8,7 @@ std::string oneLine(std::string_view value) {
     std::string line;
     line.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\r' || value[i] == '\n') {
+        if (value[i] == '\r' || value[i] == '\n' || value[i] == '\t') {
             if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
             line += ' ';
         } else {

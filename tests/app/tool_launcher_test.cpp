@@ -74,9 +74,10 @@ TEST_F(ToolLauncher, ToolsSwitchBackAndForthUntilTheLastWindowCloses) {
     for (const test::Shown& shown : scripted.ui.shown) windows.push_back(shown.kind);
     const std::string toInventory = "在庫管理ツールに切り替えようとしています。\n切り替えてもよろしいですか?";
     const std::string toSearch = "検索ツールに切り替えようとしています。\n切り替えてもよろしいですか?";
-    EXPECT_EQ(windows, (std::vector<std::string>{"mainwindow", "yesno", "mainwindow-closed", "inventwindow", "yesno",
-                                                 "inventwindow-closed", "mainwindow", "yesno", "mainwindow-closed",
-                                                 "inventwindow"}));
+    EXPECT_EQ(windows, (std::vector<std::string>{"busy", "busy-line", "busy-line", "busy-line", "busy-line",
+                                                 "busy-closed", "mainwindow", "yesno", "mainwindow-closed",
+                                                 "inventwindow", "yesno", "inventwindow-closed", "mainwindow", "yesno",
+                                                 "mainwindow-closed", "inventwindow"}));
     const auto questions = scripted.ui.shownOf("yesno");
     ASSERT_EQ(questions.size(), 3u);
     EXPECT_EQ(questions[0].text, toInventory);
@@ -120,7 +121,9 @@ TEST_F(ToolLauncher, LoadedReportOutlivesASwitchAwayAndBack) {
 TEST_F(ToolLauncher, FailedLoadEndsWithoutRunningTheTool) {
     test::writeFileBytes(std::filesystem::u8path("defFolder/共通定義.txt"), "<ヤフオク開始ページ数>\r\n\t0\r\n");
     EXPECT_TRUE(runChosenTool(INVENT_TOOL_KIND).failed);
-    EXPECT_TRUE(scripted.ui.shown.empty());
+    std::vector<std::string> shown;
+    for (const test::Shown& window : scripted.ui.shown) shown.push_back(window.kind);
+    EXPECT_EQ(shown, (std::vector<std::string>{"busy", "busy-line", "busy-closed"}));
     EXPECT_FALSE(test::loggedMessages().empty());
 }
 

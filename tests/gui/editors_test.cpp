@@ -4,12 +4,18 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <algorithm>
 #include <filesystem>
 
+#include "core/search_result.h"
 #include "core/state.h"
+#include "core/text_codec.h"
 #include "core/text_file.h"
+#include "listing/listing_headers.h"
+#include "listing/listing_rows.h"
 #include "searchui/comment_editor.h"
 #include "searchui/def_stopper_editor.h"
 #include "searchui/price_item_editor.h"
@@ -279,31 +285,148 @@ TEST_F(Editors, CommentsAreEditedOnOneLineSavedAndReadBack) {
     EXPECT_EQ(stcOption.yahooComment.at(2), "とても きれい");
 }
 
-TEST_F(Editors, CommentsThatWouldNotReadBackAreRefusedAndNothingIsWritten) {
+TEST_F(Editors, ARefusedCommentKeepsTheWindowOpenWithEveryEditAndSaysWhy) {
     const std::vector<std::string> refused = {"", "#送料込み", "<新品>", "美品>", "\u3000"};
+    const QString message = "その他のエラー\n共通情報:ヤフオクコメントの指定が間違っています。正しく設定して下さい。";
     for (const std::string& comment : refused) {
         SCOPED_TRACE(comment);
+        resetState();
         stcOption.yahooComment = COMMENTS;
-        ModalScript script({inEditor([](QWidget& w) {
-                                selectRow(w, "grid", 0);
-                                press(w, "getButton");
+        const auto updateRow = [](int row, const QString& text) {
+            return inEditor([row, text](QWidget& w) {
+                selectRow(w, "grid", row);
+                child<QPlainTextEdit>(w, "field0").setPlainText(text);
+                press(w, "updateButton");
+            });
+        };
+        ModalScript script({updateRow(1, "とても良い"), updateRow(0, QString::fromStdString(comment)),
+                            inEditor([](QWidget& w) {
+                                typeInto(w, "field0", "書きかけ");
+                                press(w, "saveButton");
                             }),
-                            inEditor([comment](QWidget& w) {
-                                child<QPlainTextEdit>(w, "field0").setPlainText(QString::fromStdString(comment));
-                                selectRow(w, "grid", 0);
-                                press(w, "updateButton");
+                            answer(QMessageBox::Ok),
+                            // Still open, with every edit and the text being typed.
+                            inEditor([](QWidget& w) {
+                                EXPECT_EQ(gridCell(w, 1, 1), "とても良い");
+                                EXPECT_EQ(child<QPlainTextEdit>(w, "field0").toPlainText(), "書きかけ");
                             }),
-                            inEditor([](QWidget& w) { press(w, "saveButton"); })});
+                            updateRow(0, "新品同様"), inEditor([](QWidget& w) { press(w, "saveButton"); })});
 
         editCommentFram();
 
         EXPECT_TRUE(script.finished());
-        EXPECT_EQ(stcOption.yahooComment, COMMENTS);
-        EXPECT_FALSE(fs::exists(COMMON_PATH));
+        EXPECT_EQ(script.messages, QStringList{message});
+        EXPECT_EQ(stcOption.yahooComment,
+                  (std::vector<std::string>{"新品同様", "とても良い", "美品", "やや傷", "傷", "難あり"}));
+        EXPECT_TRUE(fs::exists(COMMON_PATH));
+        fs::remove(COMMON_PATH);
     }
     EXPECT_EQ(test::loggedMessages(),
               std::vector<std::string>(refused.size(),
                                        "共通情報:ヤフオクコメントの指定が間違っています。正しく設定して下さい。"));
+}
+
+TEST_F(Editors, ACommentRefusedAndTheWindowClosedLeavesTheOldCommentsAndTheFile) {
+    stcOption.yahooComment = COMMENTS;
+    ModalScript script({inEditor([](QWidget& w) {
+                            selectRow(w, "grid", 5);
+                            child<QPlainTextEdit>(w, "field0").setPlainText("#");
+                            press(w, "updateButton");
+                        }),
+                        inEditor([](QWidget& w) { press(w, "saveButton"); }), answer(QMessageBox::Ok)});
+
+    editCommentFram();  // the close box, once the steps are used up
+
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(stcOption.yahooComment, COMMENTS);
+    EXPECT_FALSE(fs::exists(COMMON_PATH));
+}
+
+TEST_F(Editors, ATabPastedIntoACommentIsABlankInTheOptionsFileAndTheListingRow) {
+    stcOption.yahooComment = COMMENTS;
+    ModalScript script({inEditor([](QWidget& w) {
+                            selectRow(w, "grid", 0);
+                            auto& field = child<QPlainTextEdit>(w, "field0");
+                            field.setFocus();
+                            field.insertPlainText("送料込み\t即日発送");  // as pasted from a spreadsheet
+                            press(w, "updateButton");
+                        }),
+                        inEditor([](QWidget& w) {
+                            EXPECT_EQ(gridCell(w, 0, 1), "送料込み 即日発送");
+                            press(w, "saveButton");
+                        })});
+
+    editCommentFram();
+
+    std::vector<std::string> lines = {"<ヤフオクコメント>", "\t送料込み 即日発送"};
+    for (std::size_t i = 1; i < COMMENTS.size(); ++i) lines.push_back("\t" + COMMENTS[i]);
+    EXPECT_EQ(test::readFileBytes(COMMON_PATH), optionsFileBytes(lines));
+
+    resetState();
+    ASSERT_FALSE(readCommonOption().failed);
+    searchResult_Ty item;
+    item.yahooAuctionId = "x1234567";
+    item.yahooCondition = 0;
+    item.amazonKeyword = "商品名";
+    const std::optional<std::string> row = decodeCp932(newListingRow(item, {1000, 800, 2000}, stcOption.yahooComment));
+    ASSERT_TRUE(row.has_value());
+    const QStringList fields = QString::fromStdString(row->substr(0, row->size() - 2)).split('\t');
+    ASSERT_EQ(fields.size(), 194);
+    const auto& columns = newListingColumns();
+    const auto note = std::find_if(columns.begin(), columns.end(),
+                                   [](const TemplateColumn& column) { return column.key == "condition_note"; });
+    EXPECT_EQ(fields.at(note - columns.begin()), "送料込み 即日発送");
+}
+
+TEST_F(Editors, ATabInTheOptionsFileReadsAsABlank) {
+    std::vector<std::string> lines = {"<ヤフオクコメント>", "\t送料込み\t即日発送\t"};
+    for (std::size_t i = 1; i < COMMENTS.size(); ++i) lines.push_back("\t" + COMMENTS[i]);
+    test::writeFileBytes(COMMON_PATH, optionsFileBytes(lines));
+
+    ASSERT_FALSE(readCommonOption().failed);
+
+    EXPECT_EQ(stcOption.yahooComment.at(0), "送料込み 即日発送");
+}
+
+TEST_F(Editors, SingleOptionEditorsKeepARefusedValueOnScreenAndSayWhy) {
+    struct Case {
+        void (*fram)();
+        const char* typed;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {editAmazonInfoFram, "0", "共通情報:Amazon読込ページ数は 1 以上を設定して下さい。"},
+        {editAmazonInfoFram, "2.5", "共通情報:Amazon読込ページ数は 整数値を設定して下さい。"},
+        {editAmazonInfoFram, "", "共通情報:Amazon読込ページ数は 整数値を設定して下さい。"},
+        {editAmazonInfoFram, "99999999999999999999", "共通情報:Amazon読込ページ数は 1 以上を設定して下さい。"},
+        {editSearchConditionFram, "30", "共通情報:商品画像一致率は 実数値を設定して下さい。"},
+        {editSearchConditionFram, "inf", "共通情報:商品画像一致率は 実数値を設定して下さい。"},
+        {editSearchConditionFram, "1e309", "共通情報:商品画像一致率は 実数値を設定して下さい。"},
+        {editSearchConditionFram, "100.5", "共通情報:商品画像一致率は 0.0 以上 100.0 以下を設定して下さい。"},
+    };
+    std::vector<std::string> logged;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        stcOption.comdef.amazonPageNum = 2;
+        stcOption.comdef.picRate = 30.0;
+        const QString typed = QString::fromUtf8(c.typed);
+        ModalScript script({inEditor([typed](QWidget& w) {
+                                typeInto(w, "field0", typed);
+                                press(w, "saveButton");
+                            }),
+                            answer(QMessageBox::Ok),
+                            inEditor([typed](QWidget& w) { EXPECT_EQ(child<QLineEdit>(w, "field0").text(), typed); })});
+
+        c.fram();
+
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(script.messages, QStringList{"その他のエラー\n" + QString::fromUtf8(c.message)});
+        EXPECT_EQ(stcOption.comdef.amazonPageNum, 2);
+        EXPECT_EQ(stcOption.comdef.picRate, 30.0);
+        EXPECT_FALSE(fs::exists(COMMON_PATH));
+        logged.emplace_back(c.message);
+    }
+    EXPECT_EQ(test::loggedMessages(), logged);
 }
 
 TEST_F(Editors, SingleOptionEditorsSaveThroughTheOptionRules) {
@@ -326,11 +449,12 @@ TEST_F(Editors, SingleOptionEditorsSaveThroughTheOptionRules) {
               optionsFileBytes({"<Amazon読込ページ数>", "\t5", "<商品画像一致率>", "\t30.0"}));
 
     ModalScript script({inEditor([](QWidget& w) {
-        EXPECT_EQ(child<QLineEdit>(w, "field0").text(), "30.0");
-        test::screenshot(w, "search_condition_editor");
-        typeInto(w, "field0", "30");  // an integer text is no real
-        press(w, "saveButton");
-    })});
+                            EXPECT_EQ(child<QLineEdit>(w, "field0").text(), "30.0");
+                            test::screenshot(w, "search_condition_editor");
+                            typeInto(w, "field0", "30");  // an integer text is no real
+                            press(w, "saveButton");
+                        }),
+                        answer(QMessageBox::Ok)});
     editSearchConditionFram();
     EXPECT_EQ(stcOption.comdef.picRate, 30.0);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"共通情報:商品画像一致率は 実数値を設定して下さい。"});

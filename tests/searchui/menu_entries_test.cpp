@@ -103,7 +103,7 @@ TEST_F(MenuEntries, EveryViewEntryOpensItsViewer) {
                                                   "実行結果ファイル", "エラーログファイル"}));
 }
 
-TEST_F(MenuEntries, AFailingViewerEndsTheMainWindowWithoutWritingTheSettings) {
+TEST_F(MenuEntries, AFailingViewerEndsTheMainWindowWithTheOptionsSaved) {
     test::writeSystemText(fs::u8path("resultsFolder/Amazon新規_1.txt"), "only one line\r\n");
     ui.chosenFiles = {fromPath(work.path() / fs::u8path("resultsFolder/Amazon新規_1.txt"))};
 
@@ -111,8 +111,8 @@ TEST_F(MenuEntries, AFailingViewerEndsTheMainWindowWithoutWritingTheSettings) {
 
     EXPECT_TRUE(result.failed);
     EXPECT_TRUE(ui.shownOf("editor").empty());  // the window ended before the next command
-    EXPECT_FALSE(fs::exists(COMMON_PATH));
-    EXPECT_FALSE(fs::exists(DEFINE_PATH));
+    EXPECT_TRUE(fs::exists(COMMON_PATH));       // what the editors changed is not lost
+    EXPECT_FALSE(fs::exists(DEFINE_PATH));      // start-up writes it at its end
 }
 
 TEST_F(MenuEntries, AFailingTableSaveEndsTheMainWindow) {
@@ -124,7 +124,8 @@ TEST_F(MenuEntries, AFailingTableSaveEndsTheMainWindow) {
     const SearchToolFramResult result = searchToolFram(lists);
 
     EXPECT_TRUE(result.failed);
-    EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
+    // The table's save, then the options' save that a failure still tries.
+    EXPECT_EQ(test::loggedMessages(), (std::vector<std::string>{"その他のエラー", "その他のエラー"}));
 }
 
 TEST_F(MenuEntries, OptionEditorsLeaveTheirValuesForTheMainWindowToWrite) {

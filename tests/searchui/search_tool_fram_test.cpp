@@ -152,6 +152,14 @@ TEST_F(SearchToolFramTest, AddAppendsTheTermWithAFreshRecordAndEmptiesTheEditBox
     EXPECT_EQ(ui.mainWindow.editText, "");
 }
 
+TEST_F(SearchToolFramTest, ATabOrALineBreakPastedInsideATermIsABlank) {
+    const SearchToolFramResult result =
+        run({typeAndGive(" カメラ\tレンズ\r\n中古\n", Command::Add), give(Command::Quit)});
+
+    EXPECT_FALSE(result.failed);
+    EXPECT_EQ(lists.stcGetInfo, std::vector<std::string>{" カメラ レンズ 中古"});
+}
+
 TEST_F(SearchToolFramTest, AddKeepsEverythingForNothingTypedOrATermAlreadyHeld) {
     struct Case {
         std::string typed;
@@ -288,7 +296,13 @@ TEST_F(SearchToolFramTest, ALetterInTheStartPageFailsEveryCommandBeforeItActs) {
         EXPECT_TRUE(result.failed);
         EXPECT_FALSE(result.runRequested);
         EXPECT_EQ(loggedMessages(), std::vector<std::string>{START_PAGE_NOT_INTEGER});
-        EXPECT_FALSE(settingsWritten());
+        // The options as they stood are kept, the refused start page not among them.
+        EXPECT_FALSE(std::filesystem::exists(DEFINE_PATH));
+        resetState();
+        ASSERT_FALSE(readCommonOption().failed);
+        EXPECT_EQ(stcOption.comdef.yahooStartPageNum, 1);
+        setUsualOptions();
+        std::filesystem::remove(COMMON_PATH);
         EXPECT_EQ(lists.stcGetInfo, std::vector<std::string>{"出品者A"});
         EXPECT_FALSE(stcBaseYahooKeywordUrl.has_value());
         EXPECT_EQ(ui.shownOf("mainwindow-closed").size(), 1u);
@@ -344,6 +358,27 @@ TEST_F(SearchToolFramTest, ChosenFiltersMoveToTheFrontOfTheRecentLists) {
     EXPECT_EQ(stcDefineIni.yahooPromptFilter, (std::vector<std::string>{"即決のみ"}));
     EXPECT_EQ(stcOption.comdef.yahooExtractOrder, "人気順");
     EXPECT_EQ(stcOption.comdef.yahooBidFilter, "未入札");
+}
+
+TEST_F(SearchToolFramTest, AnEditorsChangeInMemoryIsSavedWhenAViewersFailureEndsTheTool) {
+    std::filesystem::create_directories("resultsFolder");
+    test::writeFileBytes(std::filesystem::u8path("resultsFolder/実行結果.csv"), "出品者A,1,3\r\n");
+    ui.editorSteps = {{[](test::ScriptedEditorScreen& screen) {
+                           screen.fieldTexts = {"50", "10"};
+                       },
+                       EditorCommand::SaveAndClose}};
+
+    const SearchToolFramResult result =
+        run({give(Command::EditPriceItems),
+             {[this](ScriptedMainWindowScreen&) { ui.failWindows = true; }, Command::ViewExecResult}});
+
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(loggedMessages(), std::vector<std::string>{"その他のエラー"});
+    EXPECT_FALSE(std::filesystem::exists(DEFINE_PATH));  // start-up writes it at the end
+    resetState();
+    ASSERT_FALSE(readCommonOption().failed);
+    EXPECT_EQ(stcOption.pricItem.priceMult, 50);
+    EXPECT_EQ(stcOption.pricItem.point, 10);
 }
 
 TEST_F(SearchToolFramTest, FailuresBeforeOrAfterTheLoopEndTheWindowWithFailure) {

@@ -131,7 +131,7 @@ TEST_F(ReadCommonOption, NumbersBeyondTheirTypeAreTheFieldsOwnRefusalAndReadingG
     EXPECT_TRUE(readCommonOption().failed);
     EXPECT_EQ(loggedMessages(), (std::vector<std::string>{
                                     "共通情報:ヤフオク開始ページ数は 1 以上を設定して下さい。",
-                                    "共通情報:商品画像一致率は 0.0 以上 100.0 以下を設定して下さい。",
+                                    "共通情報:商品画像一致率は 実数値を設定して下さい。",
                                     "販売価格設定テーブル:追加額は 1 以上を設定して下さい。",
                                     "共通情報:通信エラーリトライ回数は 1 以上を設定して下さい。",
                                 }));

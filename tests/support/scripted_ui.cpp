@@ -34,6 +34,25 @@ private:
     bool pressedDuringTransfer_ = false;
 };
 
+// Records its lines as "busy-line" and its end as "busy-closed".
+class ScriptedBusyWindow : public BusyWindow {
+public:
+    explicit ScriptedBusyWindow(ScriptedUi& owner) : owner_(owner) {}
+    ~ScriptedBusyWindow() override { close(); }
+    ScriptedBusyWindow(const ScriptedBusyWindow&) = delete;
+    ScriptedBusyWindow& operator=(const ScriptedBusyWindow&) = delete;
+    void showLine(const std::string& line) override { owner_.shown.push_back({"busy-line", {}, line}); }
+    void close() override {
+        if (closed_) return;
+        closed_ = true;
+        owner_.shown.push_back({"busy-closed", {}, {}});
+    }
+
+private:
+    ScriptedUi& owner_;
+    bool closed_ = false;
+};
+
 class ScriptedMainWindow : public SearchMainWindow {
 public:
     explicit ScriptedMainWindow(ScriptedUi& owner) : owner_(owner) {}
@@ -189,6 +208,14 @@ std::unique_ptr<ProgressWindow> ScriptedUi::openProgressWindow(const std::string
     if (failWindows) throw std::runtime_error("progress window cannot be built");
     shown.push_back({"progress", windowTitle, outputTitle + "/" + std::to_string(pageSize)});
     return std::make_unique<ScriptedProgressWindow>(*this);
+}
+
+std::unique_ptr<BusyWindow> ScriptedUi::openBusyWindow(const std::string& windowTitle, const std::string& caption,
+                                                       const std::string& line) {
+    if (failBusyWindow) throw std::runtime_error("busy window cannot be built");
+    shown.push_back({"busy", windowTitle, caption});
+    shown.push_back({"busy-line", {}, line});
+    return std::make_unique<ScriptedBusyWindow>(*this);
 }
 
 std::optional<std::string> ScriptedUi::chooseOpenFile(const std::string& title, const std::string& folder,

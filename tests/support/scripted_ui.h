@@ -57,7 +57,8 @@ struct ScriptedViewerScreen {
 
 struct Shown {
     // "message", "yesno", "okcancel", "quick", "progress", "openfile", "start", "mainwindow",
-    // "inventwindow", "inventviewer", "editor", "viewer"
+    // "inventwindow", "inventviewer", "editor", "viewer"; "busy" (title and caption), "busy-line"
+    // (each line it shows, the first one included) and "busy-closed"
     std::string kind;
     std::string title;
     std::string text;
@@ -96,6 +97,8 @@ public:
     ScriptedViewerScreen viewer;
     // When set, opening a progress window, the start window or the main window throws.
     bool failWindows = false;
+    // When set, opening a busy window throws.
+    bool failBusyWindow = false;
     // Called on every showMessage, e.g. to release a file a popup asks about.
     std::function<void(const Shown&)> onMessage;
 
@@ -109,6 +112,8 @@ public:
     void showQuickMessage(const std::string& title, const std::string& text, int milliseconds) override;
     std::unique_ptr<ProgressWindow> openProgressWindow(const std::string& outputTitle, const std::string& windowTitle,
                                                        int pageSize) override;
+    std::unique_ptr<BusyWindow> openBusyWindow(const std::string& windowTitle, const std::string& caption,
+                                               const std::string& line) override;
     std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
                                               const std::vector<FileTypeFilter>& filters) override;
     void processEvents() override { ++eventPumps; }
