@@ -1,13 +1,13 @@
 #include "gui/qt_ui.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
 
 #include "gui/editor_dialog.h"
 #include "gui/invent_result_viewer_dialog.h"
 #include "gui/invent_tool_dialog.h"
+#include "gui/open_file_dialog.h"
 #include "gui/progress_window.h"
 #include "gui/search_tool_window.h"
 #include "gui/start_window.h"
@@ -28,14 +28,6 @@ QMessageBox::StandardButton askWithButtons(QMessageBox::Icon icon, const std::st
     box.setEscapeButton(escape);
     box.exec();
     return box.standardButton(box.clickedButton());
-}
-
-QString filterText(const std::vector<FileTypeFilter>& filters) {
-    QStringList parts;
-    for (const FileTypeFilter& filter : filters) {
-        parts << QString::fromStdString(filter.label) + " (" + QString::fromStdString(filter.pattern) + ")";
-    }
-    return parts.join(";;");
 }
 
 }  // namespace
@@ -67,10 +59,10 @@ std::unique_ptr<ProgressWindow> QtUi::openProgressWindow(const std::string& outp
 
 std::optional<std::string> QtUi::chooseOpenFile(const std::string& title, const std::string& folder,
                                                 const std::vector<FileTypeFilter>& filters) {
-    const QString chosen = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title),
-                                                        QString::fromStdString(folder), filterText(filters));
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.toStdString();
+    const std::optional<QString> chosen =
+        pickFileToOpen(QString::fromStdString(title), QString::fromStdString(folder), filters);
+    if (!chosen) return std::nullopt;
+    return chosen->toStdString();
 }
 
 void QtUi::processEvents() { QCoreApplication::processEvents(); }
