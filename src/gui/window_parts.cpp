@@ -67,6 +67,8 @@ int gridRowHeight(const QFont& font) {
 void setUpGrid(QTableView& grid, bool rowNumbers) {
     styleWidget(grid, GRID_HEADER_STYLE);
     grid.setItemDelegate(new CellDelegate(&grid));
+    // One line per cell, cut at its end with "…", never wrapped.
+    grid.setWordWrap(false);
     grid.setTabKeyNavigation(false);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -107,7 +109,8 @@ void fitRows(QTableView& grid, int visibleRows) {
         font.setPointSizeF(font.pointSizeF() - POINT_STEP);
     }
     grid.setFont(font);
-    grid.verticalHeader()->setFont(font);
+    // The row numbers in the cells' size; the grid's style sheet would keep them in its own.
+    grid.verticalHeader()->setStyleSheet(QStringLiteral("QHeaderView { font-size: %1pt; }").arg(font.pointSizeF()));
     grid.verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid.verticalHeader()->setMinimumSectionSize(rowHeight);
     grid.verticalHeader()->setDefaultSectionSize(rowHeight);
