@@ -81,7 +81,7 @@ TEST_P(FileDialogs, ListTheFilesTheirFilterNames) {
 
     ASSERT_TRUE(answer.answered());
     EXPECT_EQ(fs::path(folder.toStdString()), work.path() / dialogCase.folder);
-    EXPECT_EQ(listed, dialogCase.expected);
+    EXPECT_EQ(listed.join(" | ").toStdString(), dialogCase.expected.join(" | ").toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(

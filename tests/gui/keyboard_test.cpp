@@ -71,7 +71,7 @@ TEST_P(EditorKeyboard, TabVisitsEveryControlInReadingOrderAndEscapeCloses) {
     GetParam().open();
 
     EXPECT_TRUE(script.finished());
-    EXPECT_EQ(order, GetParam().order);
+    EXPECT_EQ(order.join(" > ").toStdString(), GetParam().order.join(" > ").toStdString());
 }
 
 ListTable blackList;
@@ -172,7 +172,7 @@ TEST_F(Keyboard, TabLeavesTheMainWindowsGrids) {
     search.close();
 
     InventToolDialog invent({{"ANY_x1", "B001", "1230", "1"}});
-    EXPECT_EQ(tabOrder(invent), QStringList({"listingTable", "loadButton", "changeToolButton", "runButton"}));
+    EXPECT_EQ(tabOrder(invent).join(" > ").toStdString(), "listingTable > loadButton > changeToolButton > runButton");
 }
 
 }  // namespace
