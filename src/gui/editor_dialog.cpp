@@ -25,7 +25,6 @@ namespace {
 constexpr int SPACING = 4;
 constexpr int MARGIN = 6;
 constexpr int BUTTON_CHARACTERS = 8;
-constexpr int COMPACT_MARGIN = 6;
 // Label, input, unit and a gap before the next field of the row.
 constexpr int FIELD_CELLS = 4;
 
@@ -95,6 +94,8 @@ EditorDialog::EditorDialog(const EditorLayout& layout, QWidget* parent)
         inside->setContentsMargins(MARGIN, SPACING, MARGIN, MARGIN);
         inside->addWidget(fields);
         column->addWidget(frame);
+        column->addWidget(buildButtons(layout));
+        column->addStretch();
     } else {
         auto* heading = new QLabel(qText(layout.heading), this);
         heading->setObjectName("heading");
@@ -102,37 +103,35 @@ EditorDialog::EditorDialog(const EditorLayout& layout, QWidget* parent)
         heading->setFont(uiFont(HEADING_FONT_SIZE));
         showLeadingBreakAsGap(*heading);
         if (oneFieldOnly(layout)) {
-            // A window as low as its heading and one field: "保存終了" goes
-            // beside the heading, after the field for Tab.
-            column->setContentsMargins(COMPACT_MARGIN, 0, COMPACT_MARGIN, 0);
-            column->setSpacing(0);
-            auto* headingRow = new QHBoxLayout;
-            headingRow->addWidget(heading);
-            headingRow->addStretch();
-            QPushButton* save = saveButton(this);
-            headingRow->addWidget(save);
-            column->addLayout(headingRow);
+            layOutBesideHeading(*column, *heading, layout);
+        } else {
+            column->addWidget(heading);
+            // Built before the fields, so that Tab goes from the grid above to the fields below.
+            if (!layout.gridColumns.empty()) column->addWidget(buildGrid(layout), 1);
             column->addWidget(buildFields(layout));
-            column->addStretch();
-            setTabOrder(fields_.back().input, save);
-            fields_.back().input->setFocus();
-            finishLayout(*column, layout);
-            return;
+            column->addWidget(buildButtons(layout));
+            if (grid_ == nullptr) column->addStretch();
         }
-        column->addWidget(heading);
-        // Built before the fields, so that Tab goes from the grid above to the fields below.
-        if (!layout.gridColumns.empty()) column->addWidget(buildGrid(layout), 1);
-        column->addWidget(buildFields(layout));
     }
-    column->addWidget(buildButtons(layout));
-    if (grid_ == nullptr) column->addStretch();
-    finishLayout(*column, layout);
-}
-
-void EditorDialog::finishLayout(QVBoxLayout& column, const EditorLayout& layout) {
-    column.activate();
     if (grid_ != nullptr) fitRows(*grid_, layout.visibleRows);
     show();
+}
+
+// A window as low as its heading and one field: "保存終了" goes beside the
+// heading, after the field for Tab, and the field has the focus.
+void EditorDialog::layOutBesideHeading(QVBoxLayout& column, QLabel& heading, const EditorLayout& layout) {
+    column.setContentsMargins(MARGIN, 0, MARGIN, 0);
+    column.setSpacing(0);
+    auto* headingRow = new QHBoxLayout;
+    headingRow->addWidget(&heading);
+    headingRow->addStretch();
+    QPushButton* save = saveButton(this);
+    headingRow->addWidget(save);
+    column.addLayout(headingRow);
+    column.addWidget(buildFields(layout));
+    column.addStretch();
+    setTabOrder(fields_.back().input, save);
+    fields_.back().input->setFocus();
 }
 
 QTableWidget* EditorDialog::buildGrid(const EditorLayout& layout) {

@@ -50,8 +50,7 @@ private:
     QWidget* buildFields(const EditorLayout& layout);
     QWidget* buildButtons(const EditorLayout& layout);
     QPushButton* saveButton(QWidget* parent);
-    // Fits the grid's rows once laid out, and shows the window.
-    void finishLayout(QVBoxLayout& column, const EditorLayout& layout);
+    void layOutBesideHeading(QVBoxLayout& column, QLabel& heading, const EditorLayout& layout);
     void give(EditorCommand command);
     EditorEvent snapshot(EditorCommand command) const;
 
