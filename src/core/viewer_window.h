@@ -12,6 +12,7 @@ struct ViewerLayout {
     int width = 0;
     int height = 0;
     int columnCharacters = 10;  // each column's width in characters
+    int visibleRows = 1;        // rows the table shows at the window's size
     bool rowNumbers = false;
     std::vector<std::string> headings;
 };

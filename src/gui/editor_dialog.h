@@ -4,12 +4,15 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/editor_window.h"
 #include "gui/command_wait.h"
 
 class QLabel;
+class QPushButton;
+class QVBoxLayout;
 class QTableWidget;
 class QWidget;
 
@@ -32,6 +35,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter in a field gives the window's main command.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Escape closes the window as its close box does.
     void reject() override { close(); }
 
@@ -41,11 +46,15 @@ private:
         QWidget* input = nullptr;  // QLineEdit or QPlainTextEdit
     };
 
+    QTableWidget* buildGrid(const EditorLayout& layout);
     QWidget* buildFields(const EditorLayout& layout);
     QWidget* buildButtons(const EditorLayout& layout);
+    QPushButton* saveButton(QWidget* parent);
+    void layOutBesideHeading(QVBoxLayout& column, QLabel& heading, const EditorLayout& layout);
     void give(EditorCommand command);
     EditorEvent snapshot(EditorCommand command) const;
 
+    const std::optional<EditorCommand> enterCommand_;
     QTableWidget* grid_ = nullptr;
     std::vector<Field> fields_;
     CommandWait<EditorEvent> wait_;

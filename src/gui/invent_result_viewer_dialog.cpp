@@ -18,6 +18,7 @@ namespace {
 constexpr int WINDOW_WIDTH = 913;
 constexpr int WINDOW_HEIGHT = 530;
 constexpr int COLUMN_CHARACTERS = 10;
+constexpr int VISIBLE_ROWS = 24;
 constexpr int BUTTON_CHARACTERS = 10;
 
 }  // namespace
@@ -38,14 +39,8 @@ InventResultViewerDialog::InventResultViewerDialog(const std::vector<std::vector
     auto* table = new QTableWidget(int(rows.size()), int(headings.size()), this);
     table->setObjectName("resultTable");
     table->setHorizontalHeaderLabels(headings);
-    styleWidget(*table, GRID_HEADER_STYLE);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setVisible(false);
-    const int columnWidth = charactersWide(table->font(), COLUMN_CHARACTERS);
-    for (int column = 0; column < headings.size(); ++column) table->setColumnWidth(column, columnWidth);
-    // Rows as tight as the font allows, in the height the window leaves: 24
-    // of them with the Windows font, fewer with taller fonts.
-    fixRows(*table, table->fontMetrics().height(), 0);
+    setUpGrid(*table, false);
+    setColumnWidths(*table, COLUMN_CHARACTERS);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (std::size_t column = 0; column < rows[row].size(); ++column) {
             table->setItem(int(row), int(column), new QTableWidgetItem(qText(rows[row][column])));
@@ -66,6 +61,7 @@ InventResultViewerDialog::InventResultViewerDialog(const std::vector<std::vector
     layout->addWidget(caption);
     layout->addWidget(table, 1);
     layout->addLayout(buttons);
+    fitRows(*table, VISIBLE_ROWS);
     show();
 }
 

@@ -22,18 +22,12 @@ constexpr int WINDOW_WIDTH = 960;
 constexpr int WINDOW_HEIGHT = 550;
 constexpr int COLUMN_CHARACTERS = 20;
 constexpr int COLUMNS = 4;
+constexpr int VISIBLE_ROWS = 24;
 // Row numbers up to 99999.
 constexpr int ROW_NUMBER_CHARACTERS = 5;
 constexpr int BUTTON_CHARACTERS = 10;
 constexpr int MARGIN = 8;
 constexpr int SPACING = 4;
-
-const char* const SWITCH_BUTTON_STYLE =
-    "QPushButton { color: white; background-color: springgreen; border: 2px outset #90a4ae; padding: 2px; }"
-    "QPushButton:pressed { border-style: inset; }";
-const char* const RUN_BUTTON_STYLE =
-    "QPushButton { color: white; background-color: blue; border: 2px outset #90a4ae; padding: 2px; }"
-    "QPushButton:pressed { border-style: inset; }";
 
 QTableWidgetItem* centred(const std::string& text) {
     auto* item = new QTableWidgetItem(qText(text));
@@ -85,19 +79,15 @@ InventToolDialog::InventToolDialog(const std::vector<InventListingRow>& rows, QW
     listings_->setObjectName("listingTable");
     listings_->setHorizontalHeaderLabels(
         {QStringLiteral("出品者SKU"), QStringLiteral("商品ID(ASIN)"), QStringLiteral("価格"), QStringLiteral("数量")});
-    styleWidget(*listings_, GRID_HEADER_STYLE);
-    listings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    listings_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const int columnWidth = charactersWide(listings_->font(), COLUMN_CHARACTERS);
-    for (int column = 0; column < COLUMNS; ++column) listings_->setColumnWidth(column, columnWidth);
+    setUpGrid(*listings_, true);
+    listings_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    setColumnWidths(*listings_, COLUMN_CHARACTERS);
     // As wide as its columns, so that all four show side by side.
     listings_->verticalHeader()->setFixedWidth(charactersWide(listings_->font(), ROW_NUMBER_CHARACTERS));
-    listings_->setFixedWidth(listings_->verticalHeader()->width() + COLUMNS * columnWidth +
-                             2 * listings_->frameWidth() + listings_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    // Rows as tight as the font allows, in the height the window leaves: 24
-    // of them with the Windows font, fewer with taller fonts, never a row
-    // hidden under the buttons.
-    fixRows(*listings_, listings_->fontMetrics().height(), 0);
+    int columnsWide = 0;
+    for (int column = 0; column < COLUMNS; ++column) columnsWide += listings_->columnWidth(column);
+    listings_->setFixedWidth(listings_->verticalHeader()->width() + columnsWide + 2 * listings_->frameWidth() +
+                             listings_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     const auto button = [this](const QString& text, const QString& name, InventToolCommand command) {
         QPushButton* pushButton = windowButton(text, name, this, BUTTON_CHARACTERS);
@@ -107,8 +97,8 @@ InventToolDialog::InventToolDialog(const std::vector<InventListingRow>& rows, QW
     auto* loadButton = button(QStringLiteral("読込"), "loadButton", InventToolCommand::Load);
     auto* switchButton = button(QStringLiteral("切替"), "changeToolButton", InventToolCommand::ChangeTool);
     auto* runButton = button(QStringLiteral("実行"), "runButton", InventToolCommand::Run);
-    styleWidget(*switchButton, SWITCH_BUTTON_STYLE);
-    styleWidget(*runButton, RUN_BUTTON_STYLE);
+    styleWidget(*switchButton, GREEN_BUTTON_STYLE);
+    styleWidget(*runButton, BLUE_BUTTON_STYLE);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(loadButton);
@@ -124,6 +114,7 @@ InventToolDialog::InventToolDialog(const std::vector<InventListingRow>& rows, QW
     layout->addWidget(caption);
     layout->addWidget(listings_, 1, Qt::AlignHCenter);
     layout->addLayout(buttons);
+    fitRows(*listings_, VISIBLE_ROWS);
 
     showListings(rows);
     show();

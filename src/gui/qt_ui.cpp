@@ -1,32 +1,19 @@
 #include "gui/qt_ui.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
-#include <QStringList>
 
 #include "gui/busy_window.h"
 #include "gui/editor_dialog.h"
 #include "gui/invent_result_viewer_dialog.h"
 #include "gui/invent_tool_dialog.h"
 #include "gui/message_box.h"
+#include "gui/open_file_dialog.h"
 #include "gui/progress_window.h"
 #include "gui/search_tool_window.h"
 #include "gui/start_window.h"
 #include "gui/viewer_dialog.h"
 
 namespace torineo {
-
-namespace {
-
-QString filterText(const std::vector<FileTypeFilter>& filters) {
-    QStringList parts;
-    for (const FileTypeFilter& filter : filters) {
-        parts << QString::fromStdString(filter.label) + " (" + QString::fromStdString(filter.pattern) + ")";
-    }
-    return parts.join(";;");
-}
-
-}  // namespace
 
 void QtUi::showMessage(const std::string& title, const std::string& text) {
     askWithButtons(QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
@@ -60,10 +47,10 @@ std::unique_ptr<BusyWindow> QtUi::openBusyWindow(const std::string& windowTitle,
 
 std::optional<std::string> QtUi::chooseOpenFile(const std::string& title, const std::string& folder,
                                                 const std::vector<FileTypeFilter>& filters) {
-    const QString chosen = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title),
-                                                        QString::fromStdString(folder), filterText(filters));
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.toStdString();
+    const std::optional<QString> chosen =
+        pickFileToOpen(QString::fromStdString(title), QString::fromStdString(folder), filters);
+    if (!chosen) return std::nullopt;
+    return chosen->toStdString();
 }
 
 void QtUi::processEvents() { QCoreApplication::processEvents(); }

@@ -32,17 +32,10 @@ constexpr int BUTTON_CHARACTERS = 10;
 constexpr int CAPTION_PADDING = 8;
 // Everything must fit the fixed height, so rows and frames are kept tight.
 constexpr int SPACING = 4;
+constexpr int ROW_SPACING = 2;
 constexpr int FRAME_MARGIN = 6;
-constexpr int ROW_PADDING = 4;
 
 const char* const EDIT_CAPTION_STYLE = "QLabel { color: #ff8c00; }";
-const char* const SWITCH_BUTTON_STYLE =
-    "QPushButton { color: white; background-color: springgreen; border: 2px outset #90a4ae; padding: 2px; }"
-    "QPushButton:pressed { border-style: inset; }";
-const char* const EXTRACT_BUTTON_STYLE =
-    "QPushButton { color: white; background-color: blue; border: 2px outset #90a4ae; padding: 2px; }"
-    "QPushButton:pressed { border-style: inset; }";
-
 // The caption of the input `name`, on the light-blue ground.
 QLabel* caption(const QString& text, const QString& name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -58,8 +51,8 @@ QLabel* unitText(const QString& text, const QString& name, QWidget* parent) {
 }
 
 void tighten(QLayout& layout) {
-    layout.setContentsMargins(FRAME_MARGIN, SPACING, FRAME_MARGIN, FRAME_MARGIN);
-    layout.setSpacing(SPACING);
+    layout.setContentsMargins(FRAME_MARGIN, ROW_SPACING, FRAME_MARGIN, ROW_SPACING);
+    layout.setSpacing(ROW_SPACING);
 }
 
 // Captions of one column share the width of the widest, so the boxes line up.
@@ -109,8 +102,8 @@ SearchToolWindow::SearchToolWindow(const SearchMainWindowState& state, QWidget* 
     layout->setMenuBar(menuBar);
     layout->addWidget(heading);
     layout->addWidget(buildConditionArea(state));
-    layout->addWidget(buildTermArea());
-    layout->addStretch();
+    layout->addWidget(buildTermArea(), 1);
+    fitRows(*terms_, VISIBLE_TERM_ROWS);
 
     showTerms(state.terms);
     show();
@@ -191,7 +184,7 @@ QWidget* SearchToolWindow::buildConditionArea(const SearchMainWindowState& state
     area->setObjectName("conditionArea");
 
     auto* left = new QGridLayout;
-    left->setVerticalSpacing(SPACING);
+    left->setVerticalSpacing(ROW_SPACING);
     inputs_.emplace_back(addInputRow(*left, "開始ページ数", "ページ", "startPage", fields.startPage),
                          &SearchConditionFields::startPage);
     inputs_.emplace_back(addInputRow(*left, "最低出品価格", "円以上", "minPrice", fields.minPrice),
@@ -206,7 +199,7 @@ QWidget* SearchToolWindow::buildConditionArea(const SearchMainWindowState& state
     alignCaptions(*left);
 
     auto* middleInputs = new QGridLayout;
-    middleInputs->setVerticalSpacing(SPACING);
+    middleInputs->setVerticalSpacing(ROW_SPACING);
     inputs_.emplace_back(addInputRow(*middleInputs, "終了ページ数", "ページ", "endPage", fields.endPage),
                          &SearchConditionFields::endPage);
     inputs_.emplace_back(addInputRow(*middleInputs, "総合評価", "以上", "ratingSum", fields.ratingSum),
@@ -268,17 +261,10 @@ QWidget* SearchToolWindow::buildTermArea() {
     terms_ = new QTableWidget(0, 1, area);
     terms_->setObjectName("termTable");
     terms_->setHorizontalHeaderLabels({QStringLiteral("検索キーワード/出品者名")});
-    styleWidget(*terms_, GRID_HEADER_STYLE);
-    terms_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    terms_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    terms_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUpGrid(*terms_, true);
     terms_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     terms_->horizontalHeader()->setStretchLastSection(true);
-    const int rowHeight = terms_->fontMetrics().height() + ROW_PADDING;
-    terms_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    terms_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    terms_->setFixedHeight(terms_->horizontalHeader()->sizeHint().height() + VISIBLE_TERM_ROWS * rowHeight +
-                           2 * terms_->frameWidth());
+    terms_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
     auto* editCaption = new QLabel(QStringLiteral("編集"), area);
     editCaption->setObjectName("editCaption");
@@ -298,9 +284,9 @@ QWidget* SearchToolWindow::buildTermArea() {
     auto* deleteButton = windowButton(QStringLiteral("削除"), "deleteButton", operationFrame, BUTTON_CHARACTERS);
     auto* changeToolButton =
         windowButton(QStringLiteral("切替"), "changeToolButton", operationFrame, BUTTON_CHARACTERS);
-    styleWidget(*changeToolButton, SWITCH_BUTTON_STYLE);
+    styleWidget(*changeToolButton, GREEN_BUTTON_STYLE);
     auto* extractButton = windowButton(QStringLiteral("抽出"), "extractButton", operationFrame, BUTTON_CHARACTERS);
-    styleWidget(*extractButton, EXTRACT_BUTTON_STYLE);
+    styleWidget(*extractButton, BLUE_BUTTON_STYLE);
     connect(addButton, &QPushButton::clicked, this, [this] { give(SearchMainCommand::Add); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { give(SearchMainCommand::Delete); });
     connect(changeToolButton, &QPushButton::clicked, this, [this] { give(SearchMainCommand::ChangeTool); });
@@ -314,7 +300,7 @@ QWidget* SearchToolWindow::buildTermArea() {
     auto* tableColumn = new QVBoxLayout;
     tableColumn->setSpacing(0);
     tableColumn->addWidget(termCaption);
-    tableColumn->addWidget(terms_);
+    tableColumn->addWidget(terms_, 1);
     auto* editColumn = new QVBoxLayout;
     editColumn->setSpacing(0);
     editColumn->addWidget(editCaption);

@@ -87,7 +87,8 @@ int charactersWide(const QFont& font, int characters) {
 void setBorderWidth(QAbstractButton& button, int width) {
     button.setStyleSheet(
         QStringLiteral("QAbstractButton { border: %1px outset %2; background-color: %3; padding: 2px; }"
-                       "QAbstractButton:pressed { border-style: inset; }")
+                       "QAbstractButton:pressed { border-style: inset; }"
+                       "QAbstractButton:focus { border-style: solid; border-color: #ff8c00; }")
             .arg(width)
             .arg(QLatin1String(BUTTON_EDGE_COLOUR), QLatin1String(BUTTON_COLOUR)));
 }

@@ -59,9 +59,9 @@ ViewerDialog::ViewerDialog(const ViewerLayout& layout, std::vector<std::vector<s
     auto* table = new QTableView(this);
     table->setObjectName("table");
     table->setModel(new ViewerModel(layout.headings, std::move(rows), table));
-    setUpGrid(*table, 0, layout.rowNumbers);
-    table->horizontalHeader()->setDefaultSectionSize(charactersWide(font(), layout.columnCharacters));
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setUpGrid(*table, layout.rowNumbers);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setColumnWidths(*table, layout.columnCharacters);
 
     QPushButton* quit = windowButton(QStringLiteral("終了"), "quitButton", this, BUTTON_CHARACTERS);
     QPushButton* remove = windowButton(QStringLiteral("削除"), "deleteButton", this, BUTTON_CHARACTERS);
@@ -77,6 +77,7 @@ ViewerDialog::ViewerDialog(const ViewerLayout& layout, std::vector<std::vector<s
     column->addWidget(caption);
     column->addWidget(table, 1);
     column->addLayout(buttons);
+    fitRows(*table, layout.visibleRows);
     show();
 }
 

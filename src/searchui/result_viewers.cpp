@@ -51,12 +51,14 @@ constexpr std::array<std::string_view, 26> AMAZON_NEW_TITLE = {"商品タイプ"
 constexpr std::array<std::string_view, 4> AMAZON_OLD_TITLE = {"出品者SKU", "在庫数", "アップデート・削除",
                                                               "出荷作業日数"};
 
-ViewerLayout layoutOf(std::string caption, int width, int height, int columnCharacters, bool rowNumbers) {
+ViewerLayout layoutOf(std::string caption, int width, int height, int columnCharacters, int visibleRows,
+                      bool rowNumbers) {
     ViewerLayout layout;
     layout.caption = std::move(caption);
     layout.width = width;
     layout.height = height;
     layout.columnCharacters = columnCharacters;
+    layout.visibleRows = visibleRows;
     layout.rowNumbers = rowNumbers;
     return layout;
 }
@@ -137,17 +139,18 @@ ResultViewerResult fromViewer(const ViewerResult& result) { return {result.faile
 }  // namespace
 
 ResultViewerResult searchResultFram() {
-    const FileViewer viewer{layoutOf("検索結果ファイル", 1220, 585, 10, false), "検索結果ファイル", searchResultTable};
+    const FileViewer viewer{layoutOf("検索結果ファイル", 1220, 585, 10, 28, false), "検索結果ファイル",
+                            searchResultTable};
     return fromViewer(runFileViewer(viewer, path(RESULTS_FOLDER, SEARCH_NAME)));
 }
 
 ResultViewerResult execResultFram() {
-    const FileViewer viewer{layoutOf("実行結果ファイル", 850, 300, 15, false), std::nullopt, execResultTable};
+    const FileViewer viewer{layoutOf("実行結果ファイル", 850, 300, 15, 10, false), std::nullopt, execResultTable};
     return fromViewer(runFileViewer(viewer, path(RESULTS_FOLDER, EXECRESULT_NAME)));
 }
 
 ResultViewerResult errorLogFram() {
-    const FileViewer viewer{layoutOf("エラーログファイル", 600, 540, 25, false), std::nullopt, errorLogTable};
+    const FileViewer viewer{layoutOf("エラーログファイル", 600, 540, 25, 25, false), std::nullopt, errorLogTable};
     return {runFileViewer(viewer, path(LOG_FOLDER, ERROR_LOG_NAME)).readFailed};
 }
 
@@ -159,11 +162,12 @@ ResultViewerResult advertAmazonFileFram(const std::string& outKind) {
         const std::optional<std::string> chosen =
             getFileName("出稿", path(RESULTS_FOLDER, "") + "/", name + "_*" + std::string(TXT_EXTENSION));
         if (!chosen) return {};
-        const FileViewer viewer{
-            isNew ? layoutOf("出稿ファイル", 1220, 585, 10, true) : layoutOf("出稿ファイル", 950, 585, 20, true),
-            "出稿ファイル", [isNew](const std::vector<std::string>& lines) {
-                return isNew ? uploadTable(lines, AMAZON_NEW_TITLE) : uploadTable(lines, AMAZON_OLD_TITLE);
-            }};
+        const FileViewer viewer{isNew ? layoutOf("出稿ファイル", 1220, 585, 10, 28, true)
+                                      : layoutOf("出稿ファイル", 950, 585, 20, 28, true),
+                                "出稿ファイル", [isNew](const std::vector<std::string>& lines) {
+                                    return isNew ? uploadTable(lines, AMAZON_NEW_TITLE)
+                                                 : uploadTable(lines, AMAZON_OLD_TITLE);
+                                }};
         return fromViewer(runFileViewer(viewer, *chosen));
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
@@ -175,7 +179,7 @@ ResultViewerResult advertPriceFileFram() {
     const std::optional<std::string> chosen = getFileName("価格改定", path(PRICE_FOLDER, "") + "/",
                                                           std::string(PRICE_NAME) + "_*" + std::string(TXT_EXTENSION));
     if (!chosen) return {};
-    const FileViewer viewer{layoutOf("価格改定ファイル", 1200, 540, 15, true), "価格改定ファイル", priceTable};
+    const FileViewer viewer{layoutOf("価格改定ファイル", 1200, 540, 15, 25, true), "価格改定ファイル", priceTable};
     return fromViewer(runFileViewer(viewer, *chosen));
 }
 

@@ -16,9 +16,9 @@ namespace torineo {
 
 namespace {
 
-// Room for the heading, the one row and "保存終了" below it.
+// The heading with "保存終了" beside it, and the one row.
 constexpr int WINDOW_WIDTH = 390;
-constexpr int WINDOW_HEIGHT = 140;
+constexpr int WINDOW_HEIGHT = 84;
 constexpr int FIELD_COLUMNS = 14;
 
 struct SingleOption {
