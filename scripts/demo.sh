@@ -8,8 +8,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work_dir=${1:-$HOME/torineo-demo}
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh" >/dev/null
+# The simulated sites are built from the tests' support code, so the demo
+# needs the test packages and a build folder with the tests on, but builds
+# none of the tests themselves.
+"$root/scripts/setup.sh" run build test
+TORINEO_TESTS=ON "$root/scripts/build.sh" torineo torineo_picture_module torineo_demo_sites >/dev/null
 build_dir=${TORINEO_BUILD_DIR:-$root/build}
 
 mkdir -p "$work_dir"

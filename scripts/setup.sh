@@ -1,26 +1,51 @@
 #!/usr/bin/env bash
-# Installs every system package that building, running and testing torineo needs.
+# Installs the system packages of the sets named (all four when none is named):
+#   run    what the program needs at run time beyond its libraries
+#   build  what builds the program
+#   test   what builds and runs the tests and benchmarks
+#   gate   the format check, the sanitizer and fuzz builds and the Windows-only sources
+#   scripts/setup.sh [run] [build] [test] [gate]
 # Safe to run again: it installs only what is missing and stays quiet otherwise.
 set -euo pipefail
 
-packages=(
-  # build
-  build-essential cmake ninja-build pkg-config
-  # libraries
-  qt6-base-dev qt6-translations-l10n libgl-dev libuchardet-dev libcurl4-openssl-dev libxml2-dev
-  nlohmann-json3-dev libcpp-httplib-dev libopencv-dev libjpeg-dev libpng-dev libwebp-dev libzip-dev ca-certificates
-  libgtest-dev libgmock-dev libbenchmark-dev
-  # the gate: format check, sanitizer and fuzz builds (clang 16, the first whose C++20 library support
-  # the code needs, with its sanitizer and libFuzzer runtimes),
-  # the syntax check of the Windows-only sources
-  clang-16 libclang-rt-16-dev clang-format g++-mingw-w64-x86-64-posix
-  # running: Japanese fonts, a virtual display for machines without one
-  fonts-noto-cjk xvfb xauth xdg-utils
+run=(
+  # Japanese fonts, a virtual display for machines without one, opening folders
+  fonts-noto-cjk qt6-translations-l10n xvfb xauth xdg-utils ca-certificates
   # the browser the marketplace is searched in
   chromium chromium-driver
+)
+build=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev libuchardet-dev libcurl4-openssl-dev libxml2-dev nlohmann-json3-dev libopencv-dev
+  libjpeg-dev libpng-dev libwebp-dev libzip-dev
+)
+test=(
+  libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev zlib1g-dev
   # reference codecs for the test fixtures
   python3
 )
+gate=(
+  # clang 16, the first whose C++20 library support the code needs, with its
+  # sanitizer and libFuzzer runtimes
+  clang-16 libclang-rt-16-dev clang-format
+  g++-mingw-w64-x86-64-posix
+)
+
+sets=("$@")
+if ((${#sets[@]} == 0)); then sets=(run build test gate); fi
+packages=()
+for set in "${sets[@]}"; do
+  case "$set" in
+  run) packages+=("${run[@]}") ;;
+  build) packages+=("${build[@]}") ;;
+  test) packages+=("${test[@]}") ;;
+  gate) packages+=("${gate[@]}") ;;
+  *)
+    echo "unknown package set: $set (run, build, test, gate)" >&2
+    exit 2
+    ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -6,9 +6,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work_dir=${1:-$HOME/torineo}
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh" >/dev/null
+"$root/scripts/setup.sh" run build
 build_dir=${TORINEO_BUILD_DIR:-$root/build}
+# Only the program and its picture module are built. A new build folder leaves
+# the tests out, so their packages are not needed; an existing one keeps its choice.
+if [[ ! -f "$build_dir/CMakeCache.txt" ]]; then export TORINEO_TESTS=${TORINEO_TESTS:-OFF}; fi
+echo "Building torineo in $build_dir (a few minutes the first time)" >&2
+"$root/scripts/build.sh" torineo torineo_picture_module >/dev/null
 
 mkdir -p "$work_dir/defFolder"
 if [[ -d "$root/defaults/defFolder" ]]; then
