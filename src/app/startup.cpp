@@ -45,6 +45,7 @@ bool loadAddresses() {
 }  // namespace
 
 int runStartup() {
+    const int missedBefore = missedErrorLogEntries();
     // Browsers and folders a killed run left behind go before anything else starts.
     removeBrowserLeftovers();
     // A definition file that could not be read stays as the user has it.
@@ -60,7 +61,9 @@ int runStartup() {
             if (!failed && tool.exitFlag) failed = !cleanUpDeclinedRun();
         }
     }
-    if (failed) outputPopup(8);
+    // A failure the log could not take was shown whole already (popup kind
+    // 90); the log holds nothing to send the user to.
+    if (failed && missedErrorLogEntries() == missedBefore) outputPopup(8);
     // The last step: a save that fails is logged with the file's name and
     // leaves the old file whole, and there is nothing left to stop.
     if (definitionRead) std::ignore = writeDefineIni();
