@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/popups.h"
 #include "core/site_addresses.h"
+#include "inventory/invent_files_unit.h"
 #include "marketplace/webdriver_service.h"
 #include "runfiles/temp_files.h"
 #include "searchrun/exec_result_read.h"
@@ -46,10 +47,12 @@ bool loadAddresses() {
 
 int runStartup() {
     const int missedBefore = missedErrorLogEntries();
-    // Browsers and folders a killed run left behind go before anything else starts.
+    // Browsers, folders and files a killed run left behind go before anything
+    // else starts, and before any table is read.
     removeBrowserLeftovers();
+    const bool savesFinished = finishInterruptedSaves();
     // A definition file that could not be read stays as the user has it.
-    const bool definitionRead = !readDefineIni().failed;
+    const bool definitionRead = savesFinished && !readDefineIni().failed;
     bool failed = !definitionRead;
     if (!failed) failed = !loadAddresses();
     if (!failed) {
