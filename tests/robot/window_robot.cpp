@@ -1,7 +1,8 @@
 // A stand-in user for the built program. Loaded into it with LD_PRELOAD, it
 // watches the windows and answers them the way a user would, so that tests
 // can run the real executable from start to end:
-//   - the start window: "実行" with the tool already chosen;
+//   - the start window: "実行" with the tool already chosen, or with the
+//     inventory tool chosen when TORINEO_ROBOT_REPORT names a listing report;
 //   - the search tool's main window: each term of TORINEO_ROBOT_TERMS (one a
 //     line, given as a Japanese input method gives text) typed and "追加"
 //     pressed, then "抽出"; when there is nothing (more) to type, the window
@@ -9,6 +10,8 @@
 //   - while TORINEO_ROBOT_SWITCHES (a count) lasts, the search tool's main
 //     window and the inventory window are left with "切替", one switch each;
 //     after the last switch the inventory window is closed;
+//   - with TORINEO_ROBOT_REPORT, the inventory window's "読込" (the report
+//     chosen in the file dialog), then "実行", then the close box;
 //   - message boxes: "はい" where there is one, else "OK". The text of every
 //     box answered is appended as one line to the file TORINEO_ROBOT_LOG.
 // Only the program's own windows are touched; the child processes it starts
@@ -16,14 +19,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -32,23 +39,28 @@
 namespace {
 
 constexpr int LOOK_INTERVAL_MS = 50;
+constexpr int PRESS_AGAIN_LOOKS = 20;
 
 class WindowRobot {
 public:
     WindowRobot()
         : terms_(QString::fromUtf8(qgetenv("TORINEO_ROBOT_TERMS")).split('\n', Qt::SkipEmptyParts)),
           logPath_(QString::fromLocal8Bit(qgetenv("TORINEO_ROBOT_LOG"))),
-          switches_(qEnvironmentVariableIntValue("TORINEO_ROBOT_SWITCHES")) {}
+          switches_(qEnvironmentVariableIntValue("TORINEO_ROBOT_SWITCHES")),
+          report_(QString::fromLocal8Bit(qgetenv("TORINEO_ROBOT_REPORT"))) {}
 
     // One action a look, and only on the window that is waiting for the user.
     void look() {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || wasLeft(*modal) || !modal->isVisible()) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) return answer(*box);
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) return chooseReport(*dialog);
         if (modal->objectName() == "searchToolWindow") return useSearchWindow(*modal);
-        if (modal->objectName() == "inventToolWindow") return leaveWindow(*modal);
+        if (modal->objectName() == "inventToolWindow") return useInventWindow(*modal);
         if (auto* execute = modal->findChild<QPushButton*>("executeButton")) {
             markLeft(*modal);
+            auto* tools = modal->findChild<QComboBox*>("toolMenu");
+            if (!report_.isEmpty() && tools != nullptr) tools->setCurrentIndex(1);
             press(*execute);
         }
     }
@@ -71,6 +83,30 @@ private:
             return;
         }
         QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+    }
+
+    // The report is loaded, then run; the window the run comes back to is
+    // left. A press counts only while the window waits for one, which a look
+    // cannot see: "読込" is pressed again now and then until the window shows
+    // the report's listings, and "実行" until the window goes.
+    void useInventWindow(QWidget& window) {
+        if (report_.isEmpty() || (ran_ && runWindow_ != &window)) return leaveWindow(window);
+        if (looksOnWindow_++ % PRESS_AGAIN_LOOKS != 0) return;
+        auto* listings = window.findChild<QTableWidget*>("listingTable");
+        if (listings == nullptr || listings->rowCount() == 0) return pressNamed(window, "loadButton");
+        ran_ = true;
+        runWindow_ = &window;
+        pressNamed(window, "runButton");
+    }
+
+    // The report's whole path typed into the file name box (selectFile leaves
+    // a box that has the focus as it is), then the dialog accepted.
+    void chooseReport(QFileDialog& dialog) {
+        auto* fileName = dialog.findChild<QLineEdit*>("fileNameEdit");
+        if (fileName == nullptr) return;
+        markLeft(dialog);
+        fileName->setText(report_);
+        QMetaObject::invokeMethod(&dialog, &QDialog::accept, Qt::QueuedConnection);
     }
 
     // Each term is typed into the empty edit box and added; the next waits
@@ -142,6 +178,10 @@ private:
     bool termAdded_ = false;  // "追加" pressed, the window has not yet taken the term
     bool extracted_ = false;
     int switches_ = 0;
+    QString report_;
+    int looksOnWindow_ = 0;
+    bool ran_ = false;
+    QPointer<QWidget> runWindow_;    // the window "実行" was pressed on
     QList<QPointer<QWidget>> left_;  // answered or left already, perhaps still closing
 };
 
