@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/popups.h"
 #include "core/site_addresses.h"
+#include "inventory/invent_files_unit.h"
 #include "marketplace/webdriver_service.h"
 #include "runfiles/temp_files.h"
 #include "searchrun/exec_result_read.h"
@@ -45,10 +46,13 @@ bool loadAddresses() {
 }  // namespace
 
 int runStartup() {
-    // Browsers and folders a killed run left behind go before anything else starts.
+    const int missedBefore = missedErrorLogEntries();
+    // Browsers, folders and files a killed run left behind go before anything
+    // else starts, and before any table is read.
     removeBrowserLeftovers();
+    const bool savesFinished = finishInterruptedSaves();
     // A definition file that could not be read stays as the user has it.
-    const bool definitionRead = !readDefineIni().failed;
+    const bool definitionRead = savesFinished && !readDefineIni().failed;
     bool failed = !definitionRead;
     if (!failed) failed = !loadAddresses();
     if (!failed) {
@@ -60,7 +64,9 @@ int runStartup() {
             if (!failed && tool.exitFlag) failed = !cleanUpDeclinedRun();
         }
     }
-    if (failed) outputPopup(8);
+    // A failure the log could not take was shown whole already (popup kind
+    // 90); the log holds nothing to send the user to.
+    if (failed && missedErrorLogEntries() == missedBefore) outputPopup(8);
     // The last step: a save that fails is logged with the file's name and
     // leaves the old file whole, and there is nothing left to stop.
     if (definitionRead) std::ignore = writeDefineIni();

@@ -1,6 +1,8 @@
 #include "core/error_log.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <map>
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr std::string_view CONTACT_TEXT = "管理者に連絡して下さい。";
 constexpr int CONTACT_ABOVE_CODE = 91;
+constexpr std::string_view LOG_NOT_WRITTEN = "エラーログ「./logFolder/errFile.csv」に書き込めませんでした: ";
 
 // Codes whose text follows the caller's message.
 const std::map<int, std::string_view>& messageSuffixes() {
@@ -110,15 +113,50 @@ std::string buildEntry(int errorCode, const std::optional<std::string>& errorMes
     return entry;
 }
 
+[[noreturn]] void raiseLogFailure(const std::string& what, int error) {
+    throw std::system_error(error != 0 ? error : EIO, std::generic_category(), what);
+}
+
+// Appends the entry whole or not at all: what a full disk let through of it
+// is cut off again, so that the log holds only whole entries.
 void appendEntry(const std::string& entry) {
     std::filesystem::create_directories(workPath(LOG_FOLDER));
     const std::filesystem::path path = workPath(LOG_FOLDER, ERROR_LOG_NAME);
     waitUntilFileIsFree(path, shownName(LOG_FOLDER, ERROR_LOG_NAME));
+    std::error_code missing;
+    const std::uintmax_t sizeBefore = std::filesystem::file_size(path, missing);
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) raiseFailure("cannot open the error log for appending");
+    if (!out) raiseLogFailure("cannot open " + fromPath(path), errno);
     out << entry;
     out.flush();
-    if (!out) raiseFailure("cannot write the error log");
+    if (out) return;
+    const int error = errno;
+    out.close();
+    std::error_code ignored;
+    if (missing) {
+        std::filesystem::remove(path, ignored);
+    } else {
+        std::filesystem::resize_file(path, sizeBefore, ignored);
+    }
+    raiseLogFailure("cannot write " + fromPath(path), error);
+}
+
+int missedEntries = 0;
+
+// The entry the log could not take, whole, and why: the user's only record of it.
+std::string missedEntryText(int errorCode, const std::optional<std::string>& errorMessage,
+                            const std::optional<std::vector<std::string>>& traceLog) {
+    std::string why = "unknown failure";
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        why = error.what();
+    } catch (...) {
+    }
+    return "errorCode:" + std::to_string(errorCode) + ", errorMessage" + errorMessage.value_or("") +
+           "\ntraceLog:" + joinWithoutLineBreaks(traceLog.value_or(std::vector<std::string>{})) + "\n" +
+           std::string(LOG_NOT_WRITTEN) + why;
 }
 
 }  // namespace
@@ -137,16 +175,16 @@ void outputErrorLog(int errorCode, const std::optional<std::string>& errorMessag
     try {
         appendEntry(buildEntry(errorCode, errorMessage, traceLog));
     } catch (...) {
-        std::string trace;
-        for (const std::string& line : outputTraceback()) trace += line;
+        ++missedEntries;
         try {
-            outputPopup(90, "errorCode:" + std::to_string(errorCode) + ", errorMessage" + errorMessage.value_or("") +
-                                "\ntraceLog:" + trace);
+            outputPopup(90, missedEntryText(errorCode, errorMessage, traceLog));
         } catch (...) {
             // Nowhere left to report; the caller carries on as if the entry was written.
         }
     }
 }
+
+int missedErrorLogEntries() { return missedEntries; }
 
 std::string outputErrorMsg(int errorCode) {
     if (errorCode < 1 || errorCode > static_cast<int>(REASON_TEXTS.size())) return std::string(OTHER_ERROR);

@@ -11,9 +11,14 @@
 namespace torineo {
 
 // Appends one entry (time row, message row, trace row, contact row). Never
-// fails towards its caller: a failure to write shows popup kind 90.
+// fails towards its caller: when the log cannot be written, popup kind 90
+// shows the entry (code, message, trace) and why the log did not take it.
 void outputErrorLog(int errorCode, const std::optional<std::string>& errorMessage,
                     const std::optional<std::vector<std::string>>& traceLog);
+
+// How many entries the log could not take since the program started: a
+// failure whose entry is missing must not send the user to the log.
+int missedErrorLogEntries();
 
 // The entry text the log writes for a code and the caller's message.
 std::string errorEntryText(int errorCode, const std::optional<std::string>& errorMessage);

@@ -73,7 +73,7 @@ void refuseReadOnly(const std::filesystem::path& path) {
 
 }  // namespace
 
-void writeFileSafely(const std::filesystem::path& path, std::string_view bytes) {
+void writeTemporaryFile(const std::filesystem::path& path, std::string_view bytes) {
     refuseReadOnly(path);
     const std::filesystem::path temporary = safeWriteTemporaryPath(path);
     try {
@@ -82,12 +82,15 @@ void writeFileSafely(const std::filesystem::path& path, std::string_view bytes) 
         writeAll(out.get(), bytes, temporary);
         if (::fsync(out.get()) != 0) raiseOsError("fsync", temporary);
         if (out.release() != 0) raiseOsError("close", temporary);
-        if (::rename(temporary.c_str(), path.c_str()) != 0) raiseOsError("rename", path);
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         throw;
     }
+}
+
+void moveTemporaryIntoPlace(const std::filesystem::path& path) {
+    if (::rename(safeWriteTemporaryPath(path).c_str(), path.c_str()) != 0) raiseOsError("rename", path);
     syncFolder(path.parent_path());
 }
 

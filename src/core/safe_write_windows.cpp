@@ -38,7 +38,7 @@ private:
 
 }  // namespace
 
-void writeFileSafely(const std::filesystem::path& path, std::string_view bytes) {
+void writeTemporaryFile(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path temporary = safeWriteTemporaryPath(path);
     try {
         Handle out(
@@ -52,13 +52,17 @@ void writeFileSafely(const std::filesystem::path& path, std::string_view bytes) 
         }
         if (!FlushFileBuffers(out.get())) raiseOsError("FlushFileBuffers", temporary);
         if (!out.release()) raiseOsError("CloseHandle", temporary);
-        if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            raiseOsError("MoveFileEx", path);
-        }
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         throw;
+    }
+}
+
+void moveTemporaryIntoPlace(const std::filesystem::path& path) {
+    if (!MoveFileExW(safeWriteTemporaryPath(path).c_str(), path.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        raiseOsError("MoveFileEx", path);
     }
 }
 

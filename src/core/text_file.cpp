@@ -98,10 +98,14 @@ std::string encodeSystemText(const std::string& text) {
     return std::string(BYTE_ORDER_MARK) + text;
 }
 
-void writeSystemTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+std::string systemTextBytes(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    writeFileSafely(path, encodeSystemText(text));
+    return encodeSystemText(text);
+}
+
+void writeSystemTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    writeFileSafely(path, systemTextBytes(lines));
 }
 
 std::string withoutByteOrderMark(std::string text) {

@@ -42,8 +42,10 @@ int waitUntilFileIsFree(const std::filesystem::path& path, const std::string& sh
 // lost and the text reader still reads it back.
 std::string encodeSystemText(const std::string& text);
 
-// Writes lines, each ended by CR LF, in the system text encoding above,
-// replacing the file safely (see writeFileSafely). Throws on failure.
+// Lines, each ended by CR LF, in the system text encoding above.
+std::string systemTextBytes(const std::vector<std::string>& lines);
+
+// Writes lines as systemTextBytes gives them, replacing the file safely (see writeFileSafely). Throws on failure.
 void writeSystemTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // Drops a leading U+FEFF (as Notepad saves UTF-8) from decoded text.

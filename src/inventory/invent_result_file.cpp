@@ -7,7 +7,6 @@
 #include "core/csv_writer.h"
 #include "core/error_log.h"
 #include "core/paths.h"
-#include "core/safe_write.h"
 #include "inventory/write_cancelled.h"
 
 namespace torineo {
@@ -30,7 +29,7 @@ std::string recordRow(const inventURL_Ty& record) {
 
 }  // namespace
 
-InventFileResult outputInventResult(const std::vector<inventURL_Ty>& records) {
+InventFileResult outputInventResult(const std::vector<inventURL_Ty>& records, FileUnit& unit) {
     try {
         const ProgressBarResult progress =
             createProgressBar(std::string(TITLE) + "作成中", std::string(TITLE), static_cast<int>(records.size()));
@@ -44,7 +43,7 @@ InventFileResult outputInventResult(const std::vector<inventURL_Ty>& records) {
         }
         progress.window->close();
         std::filesystem::create_directories(workPath(RESULTS_FOLDER));
-        writeFileSafely(workPath(RESULTS_FOLDER, INVENTREPORT_NAME), text);
+        unit.add(workPath(RESULTS_FOLDER, INVENTREPORT_NAME), text);
         return {false, false};
     } catch (const WriteCancelled&) {
         return {false, true};

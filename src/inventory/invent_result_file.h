@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_unit.h"
 #include "inventory/invent_record.h"
 
 namespace torineo {
@@ -14,10 +15,10 @@ struct [[nodiscard]] InventFileResult {
     bool cancelled = false;
 };
 
-// Writes the file whole (the heading row and one row per record, UTF-8
+// Puts the file together (the heading row and one row per record, UTF-8
 // without byte-order mark, quoted only where needed, CR LF) under a progress
-// window polled before every record.
-// A cancel leaves the previous file as it was.
-[[nodiscard]] InventFileResult outputInventResult(const std::vector<inventURL_Ty>& records);
+// window polled before every record, and writes it into the run's `unit`.
+// A cancel writes nothing.
+[[nodiscard]] InventFileResult outputInventResult(const std::vector<inventURL_Ty>& records, FileUnit& unit);
 
 }  // namespace torineo

@@ -7,6 +7,7 @@
 #include "core/error_log.h"
 #include "core/http.h"
 #include "core/popups.h"
+#include "inventory/invent_files_unit.h"
 #include "inventory/invent_report.h"
 #include "inventory/invent_result_file.h"
 #include "inventory/listing_check.h"
@@ -67,12 +68,14 @@ InventRunResult InventRun::getInventInfo(const InventRunSettings& settings) {
     const InventCheckResult check = getIndividYahooInfo(settings);
     InventRunResult result{check.failed, check.cancelled};
     if (!check.failed && !check.cancelled) {
-        const InventFileResult report = outputInventResult(stcInventReport);
+        // Whatever stops the run before the unit is complete leaves none of its files.
+        FileUnit unit(inventFilesList());
+        const InventFileResult report = outputInventResult(stcInventReport, unit);
         result = {report.failed, report.cancelled};
         if (!report.failed && !report.cancelled) {
             const InventFileResult uploads =
                 createInventResultFile(stcInventReport, {settings.options.priceTable, settings.options.defStopper},
-                                       settings.auctionIds, settings.asins, std::chrono::system_clock::now());
+                                       settings.auctionIds, settings.asins, std::chrono::system_clock::now(), unit);
             result = {uploads.failed, uploads.cancelled};
         }
     }

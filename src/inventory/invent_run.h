@@ -51,8 +51,9 @@ public:
     // polled before each listing. Stops at once at the access limit.
     [[nodiscard]] InventCheckResult getIndividYahooInfo(const InventRunSettings& settings);
 
-    // "実行": the check, then the result file, then the upload files and the
-    // ID tables; popup kind 15 when the check met the access limit.
+    // "実行": the check, then the result file, the upload files and the ID
+    // tables, which go into place together or not at all; popup kind 15 when
+    // the check met the access limit.
     [[nodiscard]] InventRunResult getInventInfo(const InventRunSettings& settings);
 
 private:

@@ -7,7 +7,6 @@
 #include "core/error_log.h"
 #include "core/failure.h"
 #include "core/paths.h"
-#include "core/safe_write.h"
 #include "core/text_codec.h"
 #include "core/text_file.h"
 #include "inventory/write_cancelled.h"
@@ -91,21 +90,29 @@ bool busy(std::string_view folder, const std::string& name) {
     return true;
 }
 
-// The tables of the listings that stay on the marketplace, saved before they
-// replace the ones in memory. Gives whether a save failed (logged by it).
-bool rebuildIdTables(const std::vector<inventURL_Ty>& records, DistTable& auctionIds, DistTable& asins) {
-    DistTable keptIds;
-    DistTable keptAsins;
+// The tables of the listings that stay on the marketplace, in list order.
+struct KeptTables {
+    DistTable auctionIds;
+    DistTable asins;
+};
+
+// Nothing when an entry could not be added (logged by the table).
+std::optional<KeptTables> keptTables(const std::vector<inventURL_Ty>& records) {
+    KeptTables kept;
     for (const inventURL_Ty& record : records) {
         if (record.result == RESULT_DELETE) continue;
-        if (addDistListTable(getAuctionIdToSku(record.sku), keptIds).failed) return true;
-        if (addDistListTable(record.asin, keptAsins).failed) return true;
+        if (addDistListTable(getAuctionIdToSku(record.sku), kept.auctionIds).failed) return std::nullopt;
+        if (addDistListTable(record.asin, kept.asins).failed) return std::nullopt;
     }
-    if (writeListTable(AUCTIONID_NAME, keptIds.entries()).failed) return true;
-    auctionIds = std::move(keptIds);
-    if (writeListTable(ASIN_NAME, keptAsins.entries()).failed) return true;
-    asins = std::move(keptAsins);
-    return false;
+    return kept;
+}
+
+// A table file another program holds open is waited for (popup kind 7), as
+// every save of a table is.
+void addTableFile(FileUnit& unit, std::string_view fileName, const DistTable& table) {
+    const std::filesystem::path path = workPath(DEF_FOLDER, fileName);
+    waitUntilFileIsFree(path, shownName(DEF_FOLDER, fileName));
+    unit.add(path, listTableBytes(table.entries()));
 }
 
 }  // namespace
@@ -116,7 +123,7 @@ std::string stockUpdateFileName(const std::string& stamp) {
 
 InventFileResult createInventResultFile(const std::vector<inventURL_Ty>& records, const InventPriceTables& prices,
                                         DistTable& auctionIds, DistTable& asins,
-                                        std::chrono::system_clock::time_point when) {
+                                        std::chrono::system_clock::time_point when, FileUnit& unit) {
     try {
         const ProgressBarResult progress =
             createProgressBar(std::string(TITLE) + "作成中", std::string(TITLE), static_cast<int>(records.size()));
@@ -131,12 +138,22 @@ InventFileResult createInventResultFile(const std::vector<inventURL_Ty>& records
         const std::optional<std::string> stockBytes = encodeCp932(texts.stockUpdate);
         if (!stockBytes) raiseFailure("a listing of the stock update has a character outside cp932");
         std::filesystem::create_directories(workPath(RESULTS_FOLDER));
-        writeFileSafely(workPath(RESULTS_FOLDER, stockName), *stockBytes);
+        unit.add(workPath(RESULTS_FOLDER, stockName), *stockBytes);
         std::filesystem::create_directories(workPath(PRICE_FOLDER));
-        writeFileSafely(workPath(PRICE_FOLDER, priceName), texts.priceRule);
+        unit.add(workPath(PRICE_FOLDER, priceName), texts.priceRule);
         // Without a report there is nothing to rebuild the tables from.
-        if (records.empty()) return {false, false};
-        return {rebuildIdTables(records, auctionIds, asins), false};
+        if (records.empty()) {
+            unit.commit();
+            return {false, false};
+        }
+        std::optional<KeptTables> kept = keptTables(records);
+        if (!kept) return {true, false};
+        addTableFile(unit, AUCTIONID_NAME, kept->auctionIds);
+        addTableFile(unit, ASIN_NAME, kept->asins);
+        unit.commit();
+        auctionIds = std::move(kept->auctionIds);
+        asins = std::move(kept->asins);
+        return {false, false};
     } catch (const WriteCancelled&) {
         return {false, true};
     } catch (const std::system_error& error) {

@@ -22,13 +22,16 @@ struct InventPriceTables {
 // "Amazon更新_<stamp>.txt" in the results folder and "価格改定_<stamp>.txt" in
 // the price folder, stamped with `when`. Both are put together in memory,
 // polling the progress window before every record and every field, and then
-// each replaces its file whole. A file another program holds open is a cancel
-// (popup kind 7). Once both are written, and when any listing was loaded, the
-// auction-ID and ASIN tables are rebuilt from the listings not deleted, in
-// list order, and saved; otherwise the previous tables stay.
+// written into the run's `unit`. A file another program holds open is a
+// cancel (popup kind 7). When any listing was loaded, the auction-ID and ASIN
+// tables rebuilt from the listings not deleted, in list order, join the unit
+// too. The unit then goes into place, and the rebuilt tables replace those in
+// memory; after a cancel or a failure nothing of the unit is in place and the
+// previous tables stay.
 [[nodiscard]] InventFileResult createInventResultFile(const std::vector<inventURL_Ty>& records,
                                                       const InventPriceTables& prices, DistTable& auctionIds,
-                                                      DistTable& asins, std::chrono::system_clock::time_point when);
+                                                      DistTable& asins, std::chrono::system_clock::time_point when,
+                                                      FileUnit& unit);
 
 std::string stockUpdateFileName(const std::string& stamp);
 

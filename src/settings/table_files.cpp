@@ -78,18 +78,24 @@ TableFileResult readTable(const std::optional<TableFile<Table>>& file, void (*ad
     }
 }
 
+std::vector<std::string> tableLines(const std::vector<std::string>& listTable) {
+    std::vector<std::string> lines;
+    lines.reserve(listTable.size());
+    for (const std::string& entry : listTable) lines.push_back(oneLine(entry));
+    return lines;
+}
+
 }  // namespace
 
 TableFileResult readListTable(int tableKind) { return readTable(listTableOf(tableKind), addListEntry); }
 
 TableFileResult readDistTable(int tableKind) { return readTable(distTableOf(tableKind), addDistEntry); }
 
+std::string listTableBytes(const std::vector<std::string>& listTable) { return systemTextBytes(tableLines(listTable)); }
+
 TableFileResult writeListTable(std::string_view fileName, const std::vector<std::string>& listTable) {
     try {
-        std::vector<std::string> lines;
-        lines.reserve(listTable.size());
-        for (const std::string& entry : listTable) lines.push_back(oneLine(entry));
-        writeSettingsFile(fileName, lines);
+        writeSettingsFile(fileName, tableLines(listTable));
         return {false};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

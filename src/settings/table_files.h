@@ -22,6 +22,9 @@ TableFileResult readListTable(int tableKind);
 // only when it equals an earlier one.
 TableFileResult readDistTable(int tableKind);
 
+// The bytes a table file holds for the entries, one per line.
+std::string listTableBytes(const std::vector<std::string>& listTable);
+
 // Replaces the file `fileName` in the settings folder with the entries, one
 // per line. The settings folder must exist.
 TableFileResult writeListTable(std::string_view fileName, const std::vector<std::string>& listTable);

@@ -1,6 +1,10 @@
 #include "core/error_log.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -103,15 +107,49 @@ TEST(ErrorLogFile, WaitsBehindPopupSevenWhileTheLogIsHeldOpen) {
     EXPECT_NE(logBytes().find(",after the wait\r\n"), std::string::npos);
 }
 
-TEST(ErrorLogFile, UnwritableLogEndsInPopupNinety) {
+// A full disk is a file-size limit on a child process (writes past it fail
+// with EFBIG, as on a full disk they fail with ENOSPC): the part of the entry
+// that fitted is cut off again, so the log keeps only whole entries.
+TEST(ErrorLogFile, AnEntryTheDiskCannotHoldIsNotLeftHalfWritten) {
+    test::TempWorkDir work;
+    test::ScopedScriptedUi scripted;
+    constexpr rlim_t SIZE_LIMIT = 4096;
+    std::filesystem::create_directories("logFolder");
+    const std::string earlier(SIZE_LIMIT - 10, 'e');
+    test::writeFileBytes("logFolder/errFile.csv", earlier);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{SIZE_LIMIT, SIZE_LIMIT};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        outputErrorLog(91, std::string(100, 'm'), std::nullopt);
+        ::_exit(scripted.ui.shown.size() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // the fallback popup was shown instead
+    EXPECT_EQ(logBytes(), earlier);
+}
+
+// The popup is the only record of the entry: it carries the caller's code,
+// message and trace, and why the log did not take them.
+TEST(ErrorLogFile, UnwritableLogEndsInPopupNinetyWithTheWholeEntry) {
     test::TempWorkDir work;
     test::ScopedScriptedUi scripted;
     test::writeFileBytes("logFolder", "a file where the folder should be");
-    outputErrorLog(3, "F", std::vector<std::string>{"t"});
+    const int missedBefore = missedErrorLogEntries();
+    outputErrorLog(3, "F", std::vector<std::string>{"write x.txt:", " No space left on device"});
     ASSERT_EQ(scripted.ui.shown.size(), 1u);
     EXPECT_EQ(scripted.ui.shown[0].title, "確認");
-    EXPECT_TRUE(scripted.ui.shown[0].text.starts_with("その他のエラー\nerrorCode:3, errorMessageF\ntraceLog:Traceback"))
-        << scripted.ui.shown[0].text;
+    const std::string& text = scripted.ui.shown[0].text;
+    EXPECT_TRUE(
+        text.starts_with("その他のエラー\nerrorCode:3, errorMessageF\n"
+                         "traceLog:write x.txt: No space left on device\n"
+                         "エラーログ「./logFolder/errFile.csv」に書き込めませんでした: "))
+        << text;
+    EXPECT_NE(text.find("logFolder"), text.rfind("logFolder")) << text;  // the log's own failure names it too
+    EXPECT_EQ(missedErrorLogEntries(), missedBefore + 1);
 }
 
 TEST(Traceback, NamesWhereTheFailureWasRaisedAndCaught) {

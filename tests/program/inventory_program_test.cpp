@@ -35,7 +35,8 @@ protected:
     // Starts in the search tool (the start window's first choice) and waits for the end.
     test::ProgramEnd runProgram(std::vector<std::string> environment, std::chrono::seconds limit) {
         environment.insert(environment.end(), {"TORINEO_ROBOT_REPORT=" + (work.path() / "report.txt").string(),
-                                               "TORINEO_ROBOT_LOG=" + robotLog.string(), "QT_QPA_PLATFORM=offscreen"});
+                                               "TORINEO_ROBOT_LIST_ROWS=1", "TORINEO_ROBOT_LOG=" + robotLog.string(),
+                                               "QT_QPA_PLATFORM=offscreen"});
         const pid_t pid = test::startProgram(
             {TORINEO_PROGRAM, folder, {TORINEO_WINDOW_ROBOT}, environment, work.path() / "program.log"});
         return test::waitForProgram(pid, folder, limit);

@@ -13,13 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
-#include <thread>
 
 #include "core/state.h"
 #include "runfiles/csv_records.h"
@@ -189,19 +187,11 @@ TEST_F(KillAtEveryWrite, EveryResumedRunEndsWithTheFilesOfAnUninterruptedOne) {
     std::vector<long> resumed;
     for (const auto& [fingerprint, point] : distinct) resumed.push_back(point);
 
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < WORKERS; ++i) {
-        workers.emplace_back([&] {
-            for (std::size_t i = next++; i < resumed.size(); i = next++) {
-                const long point = resumed[i];
-                const std::string what = "kill point " + std::to_string(point) + ", before " +
-                                         test::readFileBytes(snapshots / (std::to_string(point) + ".call"));
-                resume(copyOf(snapshots / std::to_string(point), "resume" + std::to_string(point)), what);
-            }
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
+    test::forEachAtOnce(resumed, WORKERS, [&](long point) {
+        const std::string what = "kill point " + std::to_string(point) + ", before " +
+                                 test::readFileBytes(snapshots / (std::to_string(point) + ".call"));
+        resume(copyOf(snapshots / std::to_string(point), "resume" + std::to_string(point)), what);
+    });
 
     // The same through real kills, at a quarter, a half and three quarters.
     for (const long point : {killPoints / 4, killPoints / 2, killPoints * 3 / 4}) {

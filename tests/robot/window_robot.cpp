@@ -1,7 +1,8 @@
 // A stand-in user for the built program. Loaded into it with LD_PRELOAD, it
 // watches the windows and answers them the way a user would, so that tests
 // can run the real executable from start to end:
-//   - the start window: "実行" with the tool already chosen;
+//   - the start window: "実行" with the tool already chosen, or with the tool
+//     of index TORINEO_ROBOT_TOOL chosen when that is set;
 //   - the search tool's main window: each term of TORINEO_ROBOT_TERMS (one a
 //     line, given as a Japanese input method gives text) typed and "追加"
 //     pressed, then "抽出"; when there is nothing (more) to type, the window
@@ -11,9 +12,10 @@
 //     after the last switch the inventory window is closed;
 //   - the inventory window: the listing report TORINEO_ROBOT_REPORT (a path)
 //     loaded with "読込" in the first one, through the file dialog; "実行"
-//     pressed once when TORINEO_ROBOT_RUN is set; with a report given, the
-//     rows of its table appended to TORINEO_ROBOT_LOG as
-//     "一覧: <rows> <first SKU>" as each inventory window is left;
+//     pressed in it when TORINEO_ROBOT_RUN is set; the window the run comes
+//     back to is left; with TORINEO_ROBOT_LIST_ROWS set, the rows of its
+//     table appended to TORINEO_ROBOT_LOG as "一覧: <rows> <first SKU>" as
+//     each inventory window is left or run;
 //   - a progress window: "Cancel" pressed once it has been open
 //     TORINEO_ROBOT_CANCEL_AFTER_MS milliseconds, when that is set;
 //   - message boxes: "はい" where there is one, else "OK". The text of every
@@ -23,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -43,6 +46,8 @@
 namespace {
 
 constexpr int LOOK_INTERVAL_MS = 50;
+// Looks between two presses of a button that did not take.
+constexpr int PRESS_AGAIN_LOOKS = 20;
 
 class WindowRobot {
 public:
@@ -52,6 +57,9 @@ public:
           switches_(qEnvironmentVariableIntValue("TORINEO_ROBOT_SWITCHES")),
           report_(QString::fromLocal8Bit(qgetenv("TORINEO_ROBOT_REPORT"))),
           run_(qEnvironmentVariableIsSet("TORINEO_ROBOT_RUN")),
+          listRows_(qEnvironmentVariableIsSet("TORINEO_ROBOT_LIST_ROWS")),
+          tool_(qEnvironmentVariableIsSet("TORINEO_ROBOT_TOOL") ? qEnvironmentVariableIntValue("TORINEO_ROBOT_TOOL")
+                                                                : -1),
           cancelAfterMs_(qEnvironmentVariableIsSet("TORINEO_ROBOT_CANCEL_AFTER_MS")
                              ? qEnvironmentVariableIntValue("TORINEO_ROBOT_CANCEL_AFTER_MS")
                              : -1) {}
@@ -69,6 +77,8 @@ public:
         if (auto* cancel = modal->findChild<QPushButton*>("cancelButton")) return cancelProgress(*modal, *cancel);
         if (auto* execute = modal->findChild<QPushButton*>("executeButton")) {
             markLeft(*modal);
+            auto* tools = modal->findChild<QComboBox*>("toolMenu");
+            if (tool_ >= 0 && tools != nullptr) tools->setCurrentIndex(tool_);
             press(*execute);
         }
     }
@@ -82,32 +92,36 @@ private:
         if (button != nullptr) press(*button);
     }
 
-    // "読込" once, then (with the report's rows shown) "実行" once, then leave.
+    // "読込" until the report's rows show, then "実行" until the window goes: a
+    // press counts only while the window waits for one, which a look cannot
+    // see, so a press is repeated now and then. Any later window is left.
     void useInventWindow(QWidget& window) {
         auto* table = window.findChild<QTableWidget*>("listingTable");
         if (table == nullptr) return;
-        if (!report_.isEmpty() && !loadPressed_) {
-            loadPressed_ = true;
-            pressNamed(window, "loadButton");
-            return;
-        }
-        // The load is over once its rows show.
         if (!report_.isEmpty() && !loaded_) {
-            if (table->rowCount() == 0) return;
+            if (table->rowCount() == 0) {
+                if (looksOnWindow_++ % PRESS_AGAIN_LOOKS == 0) pressNamed(window, "loadButton");
+                return;
+            }
             loaded_ = true;
+            looksOnWindow_ = 0;
         }
-        if (!report_.isEmpty()) {
-            QString rows = QStringLiteral("一覧: %1").arg(table->rowCount());
-            if (table->rowCount() > 0 && table->item(0, 0) != nullptr) rows += ' ' + table->item(0, 0)->text();
-            record(rows);
-        }
-        if (run_ && !ran_) {
+        if (run_ && (!ran_ || runWindow_ == &window)) {
+            if (!ran_) recordRows(*table);
             ran_ = true;
-            markLeft(window);
-            pressNamed(window, "runButton");
+            runWindow_ = &window;
+            if (looksOnWindow_++ % PRESS_AGAIN_LOOKS == 0) pressNamed(window, "runButton");
             return;
         }
+        recordRows(*table);
         leaveWindow(window);
+    }
+
+    void recordRows(const QTableWidget& table) const {
+        if (!listRows_) return;
+        QString rows = QStringLiteral("一覧: %1").arg(table.rowCount());
+        if (table.rowCount() > 0 && table.item(0, 0) != nullptr) rows += ' ' + table.item(0, 0)->text();
+        record(rows);
     }
 
     // Typed into the name box as a user would: selectFile() leaves the box
@@ -213,10 +227,13 @@ private:
     bool extracted_ = false;
     int switches_ = 0;
     QString report_;
-    bool loadPressed_ = false;
     bool loaded_ = false;
     bool run_ = false;
+    bool listRows_ = false;
+    int tool_ = -1;
+    int looksOnWindow_ = 0;
     bool ran_ = false;
+    QPointer<QWidget> runWindow_;  // the window "実行" was pressed in
     int cancelAfterMs_ = -1;
     QPointer<QWidget> progressWindow_;  // the progress window on screen, open since progressOpen_
     QElapsedTimer progressOpen_;

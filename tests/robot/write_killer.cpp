@@ -11,6 +11,9 @@
 //                        the working folder as N/ and the call as N.call
 //   TORINEO_KILL_COUNT   file that receives the number of calls counted, at
 //                        exit
+//   TORINEO_FULL_DISK_FROM  a text: once a file whose path holds it is opened
+//                        for writing, every later write to a file under the
+//                        folder fails with ENOSPC, as on a full disk
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -26,6 +29,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,6 +43,8 @@ struct Killer {
     std::string folder;  // the working folder, ending with "/"
     long killAt = 0;
     std::string snapshots;
+    std::string fullDiskFrom;
+    std::atomic<bool> diskFull{false};
     std::atomic<long> counted{0};
     std::atomic<bool> tracked[MAX_FD] = {};  // opened for writing under the folder
     std::atomic<bool> written[MAX_FD] = {};  // and written to since
@@ -48,6 +54,7 @@ struct Killer {
         if (::getcwd(cwd, sizeof cwd) != nullptr) folder = std::string(cwd) + "/";
         if (const char* at = ::getenv("TORINEO_KILL_AT")) killAt = ::strtol(at, nullptr, 10);
         if (const char* folder = ::getenv("TORINEO_SNAPSHOTS")) snapshots = folder;
+        if (const char* from = ::getenv("TORINEO_FULL_DISK_FROM")) fullDiskFrom = from;
     }
 };
 
@@ -95,10 +102,16 @@ void count(const char* call, const char* path = nullptr) {
 
 bool tracked(int fd) { return fd >= 0 && fd < MAX_FD && killer().tracked[fd].load(); }
 
-void noteWrite(int fd) {
-    if (!tracked(fd)) return;
+// Gives false when the write must fail as on a full disk.
+bool noteWrite(int fd) {
+    if (!tracked(fd)) return true;
     count("write");
+    if (killer().diskFull) {
+        errno = ENOSPC;
+        return false;
+    }
     killer().written[fd] = true;
+    return true;
 }
 
 // Opening changes a file when it truncates it or creates it.
@@ -111,6 +124,8 @@ bool opensForWriting(int flags) { return (flags & O_ACCMODE) != O_RDONLY; }
 void noteOpened(int fd, const char* path, int flags) {
     if (fd < 0 || fd >= MAX_FD || !counting()) return;
     const bool mine = opensForWriting(flags) && underFolder(path);
+    Killer& k = killer();
+    if (mine && !k.fullDiskFrom.empty() && strstr(path, k.fullDiskFrom.c_str()) != nullptr) k.diskFull = true;
     killer().tracked[fd] = mine;
     killer().written[fd] = false;
 }
@@ -207,19 +222,19 @@ int openat(int dirfd, const char* path, int flags, ...) {
 int creat(const char* path, mode_t mode) { return open(path, O_WRONLY | O_CREAT | O_TRUNC, mode); }
 
 ssize_t write(int fd, const void* buffer, size_t size) {
-    noteWrite(fd);
+    if (!noteWrite(fd)) return -1;
     static const auto realWrite = real<ssize_t (*)(int, const void*, size_t)>("write");
     return realWrite(fd, buffer, size);
 }
 
 ssize_t writev(int fd, const struct iovec* vectors, int count) {
-    noteWrite(fd);
+    if (!noteWrite(fd)) return -1;
     static const auto realWritev = real<ssize_t (*)(int, const struct iovec*, int)>("writev");
     return realWritev(fd, vectors, count);
 }
 
 ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
-    noteWrite(fd);
+    if (!noteWrite(fd)) return -1;
     static const auto realPwrite = real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
     return realPwrite(fd, buffer, size, offset);
 }

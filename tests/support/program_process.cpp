@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -110,6 +111,17 @@ ProgramEnd waitForProgram(pid_t pid, const fs::path& folder, std::chrono::second
 
 void killProgram(pid_t pid) {
     if (pid > 0) ::kill(-pid, SIGKILL);
+}
+
+void forEachAtOnce(const std::vector<long>& items, unsigned workers, const std::function<void(long)>& each) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (unsigned worker = 0; worker < workers; ++worker) {
+        threads.emplace_back([&] {
+            for (std::size_t i = next++; i < items.size(); i = next++) each(items[i]);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
 }
 
 }  // namespace torineo::test

@@ -32,6 +32,10 @@ pid_t startProgram(const ProgramLaunch& launch);
 ProgramEnd waitForProgram(pid_t pid, const std::filesystem::path& folder, std::chrono::seconds limit,
                           const std::function<void()>& poll = {});
 
+// Calls `each` for every item, `workers` calls at a time (on threads of
+// their own: programs started from them mostly wait).
+void forEachAtOnce(const std::vector<long>& items, unsigned workers, const std::function<void(long)>& each);
+
 // SIGKILL to the program's process group.
 void killProgram(pid_t pid);
 

@@ -1,0 +1,212 @@
+// The built program's inventory run over a report of three listings, stopped
+// right before each of the calls by which it changes files in its working
+// folder, and run again: every folder ends with the files of an uninterrupted
+// run and nothing of the program's temporary naming, and what a kill leaves
+// in place is never part of a run: the result file, the stock update and
+// price-rule files and the two ID tables are all the new ones or all the old
+// ones, unless the list of a complete unit stands beside them for the next
+// start to finish.
+//
+// The same preloaded library as the search run's test (write_killer.cpp)
+// keeps a copy of the folder before each call, and kills the program for
+// real at a few of them.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+
+#include "sites/sample_run.h"
+#include "support/program_process.h"
+#include "support/work_dir.h"
+
+namespace torineo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr unsigned WORKERS = 3;
+// y1 is restocked, k1 stays as it is, "gone" has no auction and is deleted.
+constexpr std::string_view REPORT =
+    "出品者SKU\tASIN\t価格\t数量\r\n"
+    "ANY_y1\tB0Y1\t999\t0\r\n"
+    "ANY_k1\tB0K1\t999\t1\r\n"
+    "ANY_gone\tB0GONE\t999\t0\r\n";
+constexpr std::string_view UNIT_LIST = "resultsFolder/在庫管理出力.lst";
+constexpr std::string_view FINISHED = "処理が終了しました。";
+
+struct Stem {
+    const char* folder;
+    const char* prefix;
+};
+constexpr Stem STOCK_UPDATE{"resultsFolder", "Amazon更新_"};
+constexpr Stem PRICE_RULE{"priceFolder", "価格改定_"};
+
+// The stamped files of one kind, by stamp.
+std::map<std::string, std::string> stamped(const fs::path& folder, Stem stem) {
+    std::map<std::string, std::string> files;
+    const fs::path in = folder / stem.folder;
+    if (!fs::exists(in)) return files;
+    for (const auto& entry : fs::directory_iterator(in)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(stem.prefix) && name.ends_with(".txt")) {
+            files[name.substr(std::string_view(stem.prefix).size())] = test::readFileBytes(entry.path());
+        }
+    }
+    return files;
+}
+
+std::string fileOrNothing(const fs::path& path) { return fs::exists(path) ? test::readFileBytes(path) : "(none)"; }
+
+// The files an inventory run leaves for the user; stamped ones by content.
+struct InventOutput {
+    std::string result;
+    std::string stockUpdate;
+    std::string priceRule;
+    std::string auctionIds;
+    std::string asins;
+    bool operator==(const InventOutput&) const = default;
+};
+
+InventOutput outputIn(const fs::path& folder, const std::string& stamp) {
+    return {fileOrNothing(folder / fs::u8path("resultsFolder/在庫管理結果.csv")), stamped(folder, STOCK_UPDATE)[stamp],
+            stamped(folder, PRICE_RULE)[stamp], fileOrNothing(folder / fs::u8path("defFolder/オークションID.txt")),
+            fileOrNothing(folder / fs::u8path("defFolder/ASIN.txt"))};
+}
+
+// Every file of the program's temporary naming, and the unit's list.
+std::vector<std::string> leftoversIn(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (name.ends_with(".saving") || name == UNIT_LIST) found.push_back(name);
+    }
+    return found;
+}
+
+class KillInventRun : public ::testing::Test {
+protected:
+    fs::path copyOf(const fs::path& source, const std::string& name) const {
+        const fs::path folder = work.path() / name;
+        fs::copy(source, folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        return folder;
+    }
+
+    fs::path logOf(const std::string& name, const char* kind) const { return work.path() / (name + kind); }
+
+    // One start of the program in `folder`: the report loaded and run, then the window closed.
+    test::ProgramEnd start(const fs::path& folder, std::vector<std::string> extra) const {
+        const std::string name = folder.filename().string();
+        extra.push_back("TORINEO_ROBOT_TOOL=1");
+        extra.push_back("TORINEO_ROBOT_REPORT=" + report().string());
+        extra.push_back("TORINEO_ROBOT_RUN=1");
+        extra.push_back("TORINEO_ROBOT_LOG=" + logOf(name, ".robot").string());
+        extra.push_back("QT_QPA_PLATFORM=offscreen");
+        const pid_t pid = test::startProgram(
+            {TORINEO_PROGRAM, folder, {TORINEO_WINDOW_ROBOT, TORINEO_WRITE_KILLER}, extra, logOf(name, ".log")});
+        return test::waitForProgram(pid, folder, 120s);
+    }
+
+    fs::path report() const { return work.path() / "report.txt"; }
+
+    // Whether what stands in `folder` is one run's: the new files all in
+    // place, none of them, or a complete unit listed for the next start.
+    std::string unitStateIn(const fs::path& folder) const {
+        if (fs::exists(folder / fs::u8path(std::string(UNIT_LIST)))) return "listed";
+        if (outputIn(folder, stamp) == expected) return "all";
+        const InventOutput none{"(none)", "", "", before.auctionIds, before.asins};
+        if (outputIn(folder, stamp) == none) return "none";
+        return "mixed";
+    }
+
+    // Runs the program again in `folder` and checks what it ends with: the
+    // new run's pair, and the killed run's pair when it went into place.
+    void runAgain(const fs::path& folder, const std::string& what) const {
+        const bool killedRunCounts =
+            fs::exists(folder / fs::u8path(std::string(UNIT_LIST))) || !stamped(folder, STOCK_UPDATE).empty();
+        ASSERT_EQ(start(folder, {}), test::ProgramEnd::Finished)
+            << what << "\n"
+            << test::readFileBytes(logOf(folder.filename().string(), ".log"));
+        EXPECT_EQ(test::readFileBytes(logOf(folder.filename().string(), ".robot")), std::string(FINISHED) + "\n")
+            << what;
+        const std::map<std::string, std::string> updates = stamped(folder, STOCK_UPDATE);
+        EXPECT_EQ(updates.size(), killedRunCounts ? 2u : 1u) << what;
+        for (const auto& [stampOf, bytes] : updates) {
+            EXPECT_EQ(outputIn(folder, stampOf), expected) << what << ", stamp " << stampOf;
+        }
+        EXPECT_EQ(stamped(folder, PRICE_RULE).size(), updates.size()) << what;
+        EXPECT_EQ(leftoversIn(folder), std::vector<std::string>{}) << what;
+        EXPECT_FALSE(fs::exists(folder / "logFolder/errFile.csv")) << what;
+    }
+
+    test::TempWorkDir work;
+    test::SampleRunSites sites;
+    InventOutput before;
+    InventOutput expected;
+    std::string stamp;
+};
+
+TEST_F(KillInventRun, EveryKilledRunRunAgainEndsWithTheFilesOfAnUninterruptedOne) {
+    const fs::path templateFolder = work.path() / "template";
+    test::prepareSampleRunFolder(templateFolder, sites);
+    test::writeFileBytes(templateFolder / fs::u8path("defFolder/ASIN.txt"), "B0OLD\r\n");
+    test::writeFileBytes(report(), std::string(REPORT));
+    before = outputIn(templateFolder, "");
+
+    const fs::path snapshots = work.path() / "snapshots";
+    fs::create_directory(snapshots);
+    const fs::path whole = copyOf(templateFolder, "whole");
+    ASSERT_EQ(start(whole, {"TORINEO_SNAPSHOTS=" + snapshots.string(),
+                            "TORINEO_KILL_COUNT=" + (work.path() / "count").string()}),
+              test::ProgramEnd::Finished)
+        << test::readFileBytes(logOf("whole", ".log"));
+    ASSERT_EQ(stamped(whole, STOCK_UPDATE).size(), 1u);
+    stamp = stamped(whole, STOCK_UPDATE).begin()->first;
+    expected = outputIn(whole, stamp);
+    EXPECT_EQ(expected.auctionIds, "y1\r\nk1\r\n");
+    EXPECT_EQ(expected.asins, "B0Y1\r\nB0K1\r\n");
+    EXPECT_NE(expected.stockUpdate.find("ANY_gone\t"), std::string::npos);
+    EXPECT_NE(expected.priceRule.find("ANY_y1\t"), std::string::npos);
+    EXPECT_EQ(leftoversIn(whole), std::vector<std::string>{});
+    const long killPoints = std::stol(test::readFileBytes(work.path() / "count"));
+
+    // What a kill leaves, at every point; one run again for each distinct state.
+    std::map<std::string, long> distinct;
+    for (long point = 1; point <= killPoints; ++point) {
+        const fs::path left = snapshots / std::to_string(point);
+        ASSERT_TRUE(fs::exists(left)) << "kill point " << point;
+        const std::string state = unitStateIn(left);
+        EXPECT_NE(state, "mixed") << "kill point " << point << ", before "
+                                  << test::readFileBytes(left.string() + ".call");
+        std::string fingerprint = state;
+        for (const std::string& leftover : leftoversIn(left)) fingerprint += "|" + leftover;
+        distinct.insert_or_assign(fingerprint, point);
+    }
+    std::vector<long> runs;
+    for (const auto& [fingerprint, point] : distinct) runs.push_back(point);
+
+    test::forEachAtOnce(runs, WORKERS, [&](long point) {
+        const std::string what = "kill point " + std::to_string(point) + ", before " +
+                                 test::readFileBytes(snapshots / (std::to_string(point) + ".call"));
+        runAgain(copyOf(snapshots / std::to_string(point), "again" + std::to_string(point)), what);
+    });
+
+    // The same through real kills, at a third and two thirds.
+    for (const long point : {killPoints / 3, killPoints * 2 / 3}) {
+        const fs::path folder = copyOf(templateFolder, "killed" + std::to_string(point));
+        ASSERT_EQ(start(folder, {"TORINEO_KILL_AT=" + std::to_string(point)}), test::ProgramEnd::Killed)
+            << "kill point " << point;
+        fs::remove(logOf(folder.filename().string(), ".robot"));
+        runAgain(folder, "real kill at point " + std::to_string(point));
+    }
+
+    std::cout << "kill points covered: " << killPoints << " (" << runs.size() << " distinct states run again)"
+              << std::endl;
+}
+
+}  // namespace
+}  // namespace torineo
