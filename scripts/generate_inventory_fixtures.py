@@ -50,8 +50,7 @@ TEXT = {
 LISTINGS = [
     ("ANY_x101", "B001", "1,500", "0", 11, "1,500", "0", "", "Delete", TEXT[11], None),
     ("ANY_x102", "B002", "1500", "1", 13, "1500", "1", "", "Delete", "該当する商品が無い為に" + TEXT[13], None),
-    # Not of the site's ID form: never fetched, its auction cannot be checked.
-    ("ANY_zz-bad", "B003", "900", "0", 13, "900", "0", "", "Delete", TEXT[13], None),
+    ("ANY_zz-bad", "B003", "900", "0", 13, "900", "0", "", "Delete", "指定されたページが存在しなかった為に" + TEXT[13], None),
     ("ANY_x104", "B004", "1000", "0", 13, "1000", "0", "", "Delete", "Yahoo! JAPAN IDが無効な為に" + TEXT[13], None),
     ("ANY_x105", "B005", "1000", "0", 15, "1000", "0", "", "Delete", TEXT[15], None),
     ("ANY_x106", "B006", "1000", "0", 16, "1000", "0", "", "Delete", TEXT[16], None),

@@ -89,9 +89,10 @@ std::string yahooKeywordTemplate() { return siteAddresses().auction + std::strin
 std::string yahooSellerTemplate() { return siteAddresses().auction + std::string(YAHOO_SELLER_PATH); }
 std::string yahooAuctionIdTemplate() { return siteAddresses().auctionItem + std::string(YAHOO_AUCTIONID_PATH); }
 
-bool isAuctionId(std::string_view id) {
-    if (!id.empty() && id.front() >= 'a' && id.front() <= 'z') id.remove_prefix(1);
-    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool isAddressSafeAuctionId(std::string_view id) {
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
 }
 
 std::string baseYahooSellerUrl() { return stcBaseYahooSellerUrl.value_or(yahooSellerTemplate()); }

@@ -34,9 +34,11 @@ std::string yahooKeywordTemplate();
 std::string yahooSellerTemplate();
 std::string yahooAuctionIdTemplate();
 
-// Whether `id` has the form of the site's auction IDs: an optional lower-case
-// letter and digits, ASCII only. Nothing else may go into an item address.
-bool isAuctionId(std::string_view id);
+// Whether `id` can go into an item address as it stands: ASCII letters, digits,
+// '-' and '_' only, so that it can neither leave the item's path (a '/', '.',
+// '#', '?', '%') nor be cut short (a NUL). The site itself answers for an ID
+// of that kind that it does not know.
+bool isAddressSafeAuctionId(std::string_view id);
 
 // The run's templates (stcBaseYahooSellerUrl, stcBaseYahooKeywordUrl), the
 // raw ones until createBaseYahooUrl builds them.

@@ -205,9 +205,9 @@ ListingCheck checkListing(const inventURL_Ty& record, const ListingCheckSettings
     decided.result.reset();
     decided.auctionPrice.reset();
 
-    // Anything but a well-formed ID would land elsewhere on the site (or be cut short), so it is
-    // never fetched: its auction cannot be checked, as when its page cannot be read.
-    if (!isAuctionId(*auctionId)) {
+    // An ID that would land elsewhere on the site (or be cut short) is never fetched: its
+    // auction cannot be checked, as when its page cannot be read.
+    if (!isAddressSafeAuctionId(*auctionId)) {
         endWithDelete(decided, REASON_NO_ITEM_PAGE);
         return check;
     }

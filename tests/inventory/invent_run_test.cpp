@@ -62,7 +62,7 @@ protected:
         site.addSeller({.id = "kuro", .shownName = "badseller"});
         site.addSeller({.id = "prof", .profile = "ご覧いただきありがとうございます。\n" + std::string(PROFILE_WORD)});
         site.addItem({.auctionId = "x101", .sellerId = "yamada", .ended = true});
-        // x102: no such item; zz-bad is no auction ID and is never asked for
+        // x102: no such item; zz-bad: no such page
         site.addItemNotice("x104", "Yahoo! JAPAN IDが無効です");
         site.addItem({.auctionId = "x105", .sellerId = "yamada", .title = "ジャンク品 カメラ"});
         site.addItem({.auctionId = "x106", .sellerId = "yamada", .description = "複製品です。"});
@@ -140,9 +140,9 @@ TEST_F(InventoryRun, MixedReportGivesItsFilesAndTables) {
         const auto messages = scripted.ui.shownOf("message");
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, "処理が終了しました。");
-        // One page per listing with a well-formed auction ID, one seller page per new seller
-        // (the blacklisted name needs none, the blacklisted profile is read once).
-        EXPECT_EQ(site.requests().size() - requestsBefore, 21u + 2u);
+        // One page per listing with an auction ID, one seller page per new seller (the
+        // blacklisted name needs none, the blacklisted profile is read once).
+        EXPECT_EQ(site.requests().size() - requestsBefore, 22u + 2u);
     }
     EXPECT_EQ(stcDefineIni.inventToolFolder, fs::path(test::fixturePath("inventory")).generic_string() + "/");
 }

@@ -142,7 +142,7 @@ std::vector<Rule> rules() {
         {"MalformedAuctionId", "x2#frag", {}, 0, deleted(13), Served::NotFetched},
         {"PathInAuctionId", "../../seller/yamada", {}, 0, deleted(13), Served::NotFetched},
         {"NulInAuctionId", std::string("x2\0x9", 5), {}, 0, deleted(13), Served::NotFetched},
-        {"EmptyAuctionId", "", {}, 0, deleted(13), Served::NotFetched},
+        {"SlashInAuctionId", "x2/x3", {}, 0, deleted(13), Served::NotFetched},
     };
 }
 
