@@ -18,6 +18,9 @@ namespace {
 constexpr int COUNTER_CHARACTERS = 15;
 constexpr int BAR_CHARACTERS = 30;
 constexpr int BAR_HEIGHT = 20;
+// Loops poll before every row or field; looking at the window's events more
+// often than this costs their time and shows the user nothing new.
+constexpr qint64 EVENT_PASS_INTERVAL_MS = 25;
 
 }  // namespace
 
@@ -75,7 +78,10 @@ QtProgressWindow::~QtProgressWindow() = default;
 
 bool QtProgressWindow::takeCancelRequest() {
     showOnce();
-    QCoreApplication::processEvents();
+    if (!lastEventPass_.isValid() || lastEventPass_.hasExpired(EVENT_PASS_INTERVAL_MS)) {
+        QCoreApplication::processEvents();
+        lastEventPass_.start();
+    }
     const bool requested = cancelPressed_ || closedByUser_;
     cancelPressed_ = false;
     return requested;

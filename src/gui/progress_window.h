@@ -1,6 +1,7 @@
 #pragma once
 // The progress window of long loops, with its "Cancel" button.
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -42,7 +43,8 @@ public:
 
     // True after "Cancel" was pressed since the last call, and at every call
     // while the user has the window closed: a declined cancel does not bring
-    // it back, so each later poll asks again.
+    // it back, so each later poll asks again. The window's events are looked
+    // at every few milliseconds, not at every call.
     bool takeCancelRequest() override;
     bool cancelPending() override;
     void setProgress(const std::string& counter, int value) override;
@@ -55,6 +57,7 @@ private:
     bool shown_ = false;
     bool cancelPressed_ = false;
     bool closedByUser_ = false;
+    QElapsedTimer lastEventPass_;
 };
 
 }  // namespace torineo
