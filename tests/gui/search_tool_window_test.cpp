@@ -322,7 +322,9 @@ TEST_F(SearchToolFramQtTest, ALetterInTheStartPageEndsTheWindowWithFailure) {
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(test::loggedMessages(),
               std::vector<std::string>{"共通情報:ヤフオク開始ページ数は 整数値を設定して下さい。"});
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path("defFolder/共通定義.txt")));
+    // The options as they stood are saved before the tool ends; the refused start page is not among them.
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path("defFolder/共通定義.txt")));
+    EXPECT_EQ(stcOption.comdef.yahooStartPageNum, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "sites/sample_run.h"
 #include "support/program_process.h"
@@ -30,6 +31,11 @@ std::vector<std::string> linesOf(const std::string& text) {
         lines.push_back(text.substr(start, end - start));
     }
     return lines;
+}
+
+std::string withoutBlanks(std::string text) {
+    std::erase(text, ' ');
+    return text;
 }
 
 TEST(FullDiskProgram, TheErrorLogsFallbackShowsTheFileAndTheCauseAndNoPopupPointsAtTheLog) {
@@ -55,14 +61,16 @@ TEST(FullDiskProgram, TheErrorLogsFallbackShowsTheFileAndTheCauseAndNoPopupPoint
     // The run's failure, then the definition file's at the end; each popup on one line here.
     const std::vector<std::string> popups = linesOf(test::readFileBytes(robotLog));
     ASSERT_EQ(popups.size(), 2u) << test::readFileBytes(robotLog);
-    const std::string& run = popups[0];
-    EXPECT_TRUE(run.starts_with("その他のエラー errorCode:91, errorMessage予期せぬエラー traceLog:Traceback")) << run;
+    // The box breaks long lines where the screen ends, so the text is compared without its blanks.
+    const std::string run = withoutBlanks(popups[0]);
+    EXPECT_TRUE(run.starts_with("その他のエラーerrorCode:91,errorMessage予期せぬエラーtraceLog:Traceback"))
+        << popups[0];
     for (const std::string part :
-         {"resultsFolder/Amazon更新_", ".txt.saving: No space left on device",
-          "エラーログ「./logFolder/errFile.csv」に書き込めませんでした: ", "errFile.csv: No space left on device"}) {
-        EXPECT_NE(run.find(part), std::string::npos) << part << "\n" << run;
+         {"resultsFolder/Amazon更新_", ".txt.saving:Nospaceleftondevice",
+          "エラーログ「./logFolder/errFile.csv」に書き込めませんでした:", "errFile.csv:Nospaceleftondevice"}) {
+        EXPECT_NE(run.find(part), std::string::npos) << part << "\n" << popups[0];
     }
-    EXPECT_NE(popups[1].find("define.ini"), std::string::npos) << popups[1];
+    EXPECT_NE(withoutBlanks(popups[1]).find("define.ini"), std::string::npos) << popups[1];
     // The log holds nothing, and neither popup sends the user there.
     EXPECT_FALSE(fs::exists(folder / "logFolder/errFile.csv"));
     for (const std::string& popup : popups) EXPECT_EQ(popup.find("実行エラーが発生しました。"), std::string::npos);
