@@ -18,15 +18,6 @@ namespace {
 
 constexpr int FINISHED_POPUP = 9;
 
-std::vector<InventListingRow> rowsOf(const std::vector<inventURL_Ty>& records) {
-    std::vector<InventListingRow> rows;
-    rows.reserve(records.size());
-    for (const inventURL_Ty& record : records) {
-        rows.push_back({record.sku, record.asin, reportValueText(record.price), reportValueText(record.entry)});
-    }
-    return rows;
-}
-
 InventToolFramResult runEvents(InventToolWindow& window, InventRun& run, std::string& inventToolFolder,
                                const ToolEntry& searchTool) {
     for (;;) {
@@ -36,7 +27,7 @@ InventToolFramResult runEvents(InventToolWindow& window, InventRun& run, std::st
                 return {};
             case InventToolCommand::Load:
                 // A report that cannot be read is logged; the window goes on with what it showed.
-                if (run.loadReport(inventToolFolder).loaded) window.showListings(rowsOf(run.records()));
+                if (run.loadReport(inventToolFolder).loaded) window.showListings(inventListingRows(run.records()));
                 break;
             case InventToolCommand::ChangeTool: {
                 if (!popupChangeTool(SEARCH_TOOL_KIND)) break;
@@ -63,11 +54,20 @@ InventToolFramResult runEvents(InventToolWindow& window, InventRun& run, std::st
 
 }  // namespace
 
+std::vector<InventListingRow> inventListingRows(const std::vector<inventURL_Ty>& records) {
+    std::vector<InventListingRow> rows;
+    rows.reserve(records.size());
+    for (const inventURL_Ty& record : records) {
+        rows.push_back({record.sku, record.asin, reportValueText(record.price), reportValueText(record.entry)});
+    }
+    return rows;
+}
+
 InventToolFramResult inventToolFram(InventRun& run, std::string& inventToolFolder, const ToolEntry& searchTool) {
     InventToolFramResult result;
     std::unique_ptr<InventToolWindow> window;
     try {
-        window = ui().openInventToolWindow(rowsOf(run.records()));
+        window = ui().openInventToolWindow(inventListingRows(run.records()));
         result = runEvents(*window, run, inventToolFolder, searchTool);
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

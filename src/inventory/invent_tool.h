@@ -2,7 +2,9 @@
 // The inventory tool: its window and the runs started from it.
 
 #include <string>
+#include <vector>
 
+#include "core/invent_tool_window.h"
 #include "core/tool_switch.h"
 #include "inventory/invent_run.h"
 
@@ -13,6 +15,9 @@ struct [[nodiscard]] InventToolFramResult {
     bool failed = false;
     bool exitFlag = false;  // handed back by the search tool after a switch
 };
+
+// The rows the window shows for the listings.
+std::vector<InventListingRow> inventListingRows(const std::vector<inventURL_Ty>& records);
 
 // Shows the window over the run's listings until a run is requested, the
 // window is closed, the user switches to the search tool (`searchTool` is run
