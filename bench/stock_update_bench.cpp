@@ -1,11 +1,13 @@
 // Writing the stock update and price-rule files of an inventory run of
 // 10,000 listings (every third one deleted, the rest restocked) under the
 // program's own progress window, offscreen: CPU time per write, and the share
-// of the write's time spent in the window's cancel polls.
+// of that CPU time spent in the window's cancel polls (the same write with
+// the polls answered at once takes the rest).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "core/popups.h"
@@ -20,44 +22,38 @@ namespace torineo {
 namespace {
 
 constexpr int LISTINGS = 10'000;
-using Clock = std::chrono::steady_clock;
 
-// The Qt progress window, with the time its polls take added up.
-class TimedProgressWindow final : public ProgressWindow {
+// The Qt progress window; with `skipPolls` its cancel polls answer at once
+// without asking it, so that two writes tell what the polls cost.
+class PollSwitchWindow final : public ProgressWindow {
 public:
-    TimedProgressWindow(std::unique_ptr<ProgressWindow> window, Clock::duration& polling)
-        : window_(std::move(window)), polling_(polling) {}
-    bool takeCancelRequest() override {
-        return timed([this] { return window_->takeCancelRequest(); });
-    }
-    bool cancelPending() override {
-        return timed([this] { return window_->cancelPending(); });
-    }
+    PollSwitchWindow(std::unique_ptr<ProgressWindow> window, const bool& skipPolls)
+        : window_(std::move(window)), skipPolls_(skipPolls) {}
+    bool takeCancelRequest() override { return !skipPolls_ && window_->takeCancelRequest(); }
+    bool cancelPending() override { return !skipPolls_ && window_->cancelPending(); }
     void setProgress(const std::string& counter, int value) override { window_->setProgress(counter, value); }
     void close() override { window_->close(); }
 
 private:
-    template <typename Poll>
-    bool timed(Poll poll) {
-        const Clock::time_point start = Clock::now();
-        const bool answer = poll();
-        polling_ += Clock::now() - start;
-        return answer;
-    }
-
     std::unique_ptr<ProgressWindow> window_;
-    Clock::duration& polling_;
+    const bool& skipPolls_;
 };
 
 class QtProgressUi final : public test::ScriptedUi {
 public:
     std::unique_ptr<ProgressWindow> openProgressWindow(const std::string& outputTitle, const std::string& windowTitle,
                                                        int pageSize) override {
-        return std::make_unique<TimedProgressWindow>(
-            std::make_unique<QtProgressWindow>(outputTitle, windowTitle, pageSize), polling);
+        return std::make_unique<PollSwitchWindow>(
+            std::make_unique<QtProgressWindow>(outputTitle, windowTitle, pageSize), skipPolls);
     }
-    Clock::duration polling{};
+    bool skipPolls = false;
 };
+
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::vector<inventURL_Ty> checkedListings() {
     std::vector<inventURL_Ty> records(LISTINGS);
@@ -80,6 +76,18 @@ std::vector<inventURL_Ty> checkedListings() {
     return records;
 }
 
+// The CPU seconds of one write of the files.
+double writeFiles(const std::vector<inventURL_Ty>& records, const InventPriceTables& prices, benchmark::State& state) {
+    DistTable auctionIds;
+    DistTable asins;
+    FileUnit unit(inventFilesList());
+    const double start = processCpuSeconds();
+    const InventFileResult written =
+        createInventResultFile(records, prices, auctionIds, asins, std::chrono::system_clock::now(), unit);
+    if (written.failed || written.cancelled) state.SkipWithError("the files were not written");
+    return processCpuSeconds() - start;
+}
+
 void BM_StockUpdateFile(benchmark::State& state) {
     bench::offscreenApplication();
     test::TempWorkDir work;
@@ -89,20 +97,19 @@ void BM_StockUpdateFile(benchmark::State& state) {
     const std::vector<PriceRow> priceTable{{1LL, 99999LL, 1.2, 30LL}};
     const std::vector<StopperRow> defStopper{{0LL, 99999LL, 100LL}};
     const std::vector<inventURL_Ty> records = checkedListings();
-    Clock::duration writing{};
+    double polled = 0.0;
+    double unpolled = 0.0;
 
     for (auto _ : state) {
-        DistTable auctionIds;
-        DistTable asins;
-        FileUnit unit(inventFilesList());
-        const Clock::time_point start = Clock::now();
-        const InventFileResult written = createInventResultFile(records, {priceTable, defStopper}, auctionIds, asins,
-                                                                std::chrono::system_clock::now(), unit);
-        writing += Clock::now() - start;
-        if (written.failed || written.cancelled) state.SkipWithError("the files were not written");
+        qtUi.skipPolls = false;
+        polled += writeFiles(records, {priceTable, defStopper}, state);
+        state.PauseTiming();
+        qtUi.skipPolls = true;
+        unpolled += writeFiles(records, {priceTable, defStopper}, state);
+        state.ResumeTiming();
     }
     setUi(nullptr);
-    state.counters["poll_share"] = std::chrono::duration<double>(qtUi.polling) / writing;
+    state.counters["poll_share"] = (polled - unpolled) / polled;
     state.SetItemsProcessed(state.iterations() * LISTINGS);
 }
 
