@@ -34,7 +34,7 @@ bool holdsTheNumber(const ReportValue& value) {
     long long number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     const bool fits = error == std::errc{} && end == text.data() + text.size();
-    return fits == std::holds_alternative<long long>(value);
+    return fits == value.number().has_value();
 }
 
 InventLoadResult loadBytes(InventRun& run, const std::string& bytes) {

@@ -49,10 +49,12 @@ public:
     explicit ReportLines(std::string_view text) : text_(text) {}
     std::optional<std::string_view> next() {
         if (at_ >= text_.size()) return std::nullopt;
-        const std::size_t end = std::min(text_.find_first_of("\r\n", at_), text_.size());
-        const std::string_view line = text_.substr(at_, end - at_);
-        at_ = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-        return line;
+        const std::string_view rest = text_.substr(at_);
+        // Two plain searches: a line ends at its LF or at a CR before it.
+        std::size_t end = std::min(rest.find('\n'), rest.size());
+        end = std::min(rest.substr(0, end).find('\r'), end);
+        at_ += end + (rest.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        return rest.substr(0, end);
     }
 
 private:
@@ -82,6 +84,32 @@ struct Columns {
     std::optional<std::size_t> price;
     std::optional<std::size_t> quantity;
 };
+
+// The four fields of a listing line, seen where they lie in the report text.
+struct ListingFields {
+    std::string_view sku;
+    std::string_view asin;
+    std::string_view price;
+    std::string_view quantity;
+};
+
+// Throws when the line has fewer fields than the columns ask for.
+ListingFields listingFieldsOf(std::string_view line, const Columns& columns) {
+    const std::size_t last = std::max({*columns.sku, *columns.asin, *columns.price, *columns.quantity});
+    ListingFields fields;
+    std::size_t start = 0;
+    for (std::size_t position = 0; position <= last; ++position) {
+        if (start > line.size()) raiseFailure("a listing has fewer fields than the report has columns");
+        const std::size_t tab = std::min(line.find('\t', start), line.size());
+        const std::string_view field = line.substr(start, tab - start);
+        if (position == *columns.sku) fields.sku = field;
+        if (position == *columns.asin) fields.asin = field;
+        if (position == *columns.price) fields.price = field;
+        if (position == *columns.quantity) fields.quantity = field;
+        start = tab + 1;
+    }
+    return fields;
+}
 
 Columns columnsOf(std::string_view header) {
     Columns columns;
@@ -168,10 +196,9 @@ InventReportResult inventRecordsOf(std::string_view text, const std::string& pat
     records.reserve(count);
     while (const std::optional<std::string_view> line = lines.next()) {
         if (isBlank(*line)) continue;
-        const std::vector<std::string_view> fields = splitAtTabs(*line);
-        records.push_back({std::nullopt, std::string(fields.at(*columns.sku)), std::string(fields.at(*columns.asin)),
-                           reportValue(fields.at(*columns.price)), reportValue(fields.at(*columns.quantity)),
-                           std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+        const ListingFields fields = listingFieldsOf(*line, columns);
+        records.push_back({std::nullopt, fields.sku, fields.asin, reportValue(fields.price),
+                           reportValue(fields.quantity), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     }
     return {false, std::move(records)};
 }

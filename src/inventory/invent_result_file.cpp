@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, 8> HEADINGS = {"status", "出品者SKU", 
                                                       "数量",   "発送までの日数", "結果", "備考"};
 
 template <typename Number>
-std::optional<std::string> numberText(const std::optional<Number>& value) {
+std::optional<std::string> numberText(const PackedOptional<Number>& value) {
     return value ? std::optional<std::string>(std::to_string(*value)) : std::nullopt;
 }
 

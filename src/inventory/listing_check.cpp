@@ -163,7 +163,7 @@ bool decideWithMainBlock(const HtmlDocument& page, const HtmlElement& mainBlock,
         }
         daysToShip = settings.daysToShip.at(static_cast<std::size_t>(span - SHIPPING_TIMES.begin()));
     }
-    if (const auto* quantity = std::get_if<long long>(&record.entry); quantity && *quantity == 0) {
+    if (record.entry.number() == 0) {
         record.status = REASON_RESTOCK;
         record.entry = 1LL;
         record.daysToShip = daysToShip;
