@@ -1,12 +1,12 @@
 // Loading a listing report of 10^6 listings (about 37 MB, UTF-8, CR LF) as
 // "読込" does: CPU time per load, and the process's peak resident memory
-// (the report file is written in pieces, so the peak is the load's own).
+// and how far it rose above what it was before (the report file is written
+// in pieces, so the peak is the load's own); the same for 10^5 listings.
 // And "読込" of a report of 10^5 listings as the user sees it, the listings
 // shown in the inventory window (offscreen): CPU time, and how far the
 // resident memory rose above what it was before.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <memory>
@@ -33,31 +33,6 @@ void writeReport(const std::string& path, int listings) {
     }
 }
 
-void BM_ReportLoad(benchmark::State& state) {
-    test::TempWorkDir work;
-    test::ScopedScriptedUi scripted;
-    const std::string path = work.path().string() + "/report.txt";
-    writeReport(path, LISTINGS);
-
-    for (auto _ : state) {
-        InventRun run;
-        std::string folder = "./";
-        scripted.ui.chosenFiles = {path};
-        const InventLoadResult loaded = run.loadReport(folder);
-        if (!loaded.loaded || run.records().size() != LISTINGS) state.SkipWithError("the report did not load");
-        state.PauseTiming();
-        // The listings go with the run, outside the time measured.
-        run = InventRun();
-        state.ResumeTiming();
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.SetItemsProcessed(state.iterations() * LISTINGS);
-}
-
-BENCHMARK(BM_ReportLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-
 // A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
 double statusMb(const std::string& field) {
     std::ifstream status("/proc/self/status");
@@ -69,6 +44,43 @@ double statusMb(const std::string& field) {
 
 // From here on the peak ("VmHWM") counts from the resident memory of now.
 void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_ReportLoad(benchmark::State& state) {
+    test::TempWorkDir work;
+    test::ScopedScriptedUi scripted;
+    const std::string path = work.path().string() + "/report.txt";
+    const int listings = static_cast<int>(state.range(0));
+    writeReport(path, listings);
+    resetPeakMemory();
+    const double before = statusMb("VmRSS");
+
+    for (auto _ : state) {
+        InventRun run;
+        std::string folder = "./";
+        scripted.ui.chosenFiles = {path};
+        const InventLoadResult loaded = run.loadReport(folder);
+        if (!loaded.loaded || run.records().size() != static_cast<std::size_t>(listings)) {
+            state.SkipWithError("the report did not load");
+        }
+        state.PauseTiming();
+        // The listings go with the run, outside the time measured.
+        run = InventRun();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_mb"] = statusMb("VmHWM");
+    state.counters["rss_rise_mb"] = statusMb("VmHWM") - before;
+    state.SetItemsProcessed(state.iterations() * listings);
+}
+
+// A fixed count of loads in one call, so that each call's memory is measured
+// from where the process stood before it.
+BENCHMARK(BM_ReportLoad)
+    ->Arg(LISTINGS)
+    ->Arg(SHOWN_LISTINGS)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_ReportLoadShown(benchmark::State& state) {
     bench::offscreenApplication();
@@ -101,7 +113,7 @@ void BM_ReportLoadShown(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * SHOWN_LISTINGS);
 }
 
-BENCHMARK(BM_ReportLoadShown)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ReportLoadShown)->Iterations(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace torineo
