@@ -43,13 +43,13 @@ std::string stockValue(std::string_view column, const inventURL_Ty& record, cons
     return {};
 }
 
-std::string stockLine(const inventURL_Ty& record, const ListingPrices& prices, ProgressWindow& window) {
-    std::string line;
+void addStockLine(std::string& text, const inventURL_Ty& record, const ListingPrices& prices, ProgressWindow& window) {
     for (const TemplateColumn& column : newListingColumns()) {
         pollCancel(window);
-        line += stockValue(column.key, record, prices) + '\t';
+        text += stockValue(column.key, record, prices);
+        text += '\t';
     }
-    return line + std::string(LINE_END);
+    text += LINE_END;
 }
 
 // The price-rule row polled field by field, as the stock line is.
@@ -78,7 +78,7 @@ UploadTexts uploadTexts(const std::vector<inventURL_Ty>& records, const InventPr
         const ListingPrices prices = isUpdate(record) ? calculatePrices(record.auctionPrice, tables.priceTable,
                                                                         tables.defStopper, FloorRule::InventoryTool)
                                                       : ListingPrices{};
-        texts.stockUpdate += stockLine(record, prices, window);
+        addStockLine(texts.stockUpdate, record, prices, window);
         if (isUpdate(record)) texts.priceRule += priceLine(getAuctionIdToSku(record.sku).value_or(""), prices, window);
     }
     return texts;
