@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "support/logged_messages.h"
 #include "support/work_dir.h"
 
 namespace torineo {
@@ -77,6 +78,23 @@ TEST_F(CheckJournalFile, ListingsAppendedAfterTheStartFollowOn) {
     const std::optional<KeptCheck> kept = readCheckJournal();
     ASSERT_TRUE(kept);
     EXPECT_EQ(checkJournalBytes(*kept), checkJournalBytes(sampleKept(1)));
+}
+
+TEST_F(CheckJournalFile, AnAppendThatFailsIsLoggedOnceAndTheJournalTakesNoMore) {
+    KeptCheck start = sampleKept(0);
+    start.decided.resize(1);
+    CheckJournal journal(start);
+    // Something in the journal's place that cannot be appended to.
+    fs::rename(checkJournalPath(), "journal.bak");
+    fs::create_directory(checkJournalPath());
+    EXPECT_FALSE(journal.append(1, decidedListings()[1]));
+    fs::remove(checkJournalPath());
+    fs::rename("journal.bak", checkJournalPath());
+    EXPECT_FALSE(journal.append(2, decidedListings()[2]));
+    EXPECT_EQ(test::loggedMessages().size(), 1u);
+    const std::optional<KeptCheck> kept = readCheckJournal();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->decided.size(), 1u);
 }
 
 TEST_F(CheckJournalFile, ADamagedJournalIsReadUpToItsLastWholeListing) {
