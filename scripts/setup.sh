@@ -17,10 +17,10 @@ run=(
 build=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libuchardet-dev libcurl4-openssl-dev libxml2-dev nlohmann-json3-dev libopencv-dev
-  libjpeg-dev libpng-dev libwebp-dev libzip-dev
+  libjpeg-dev libpng-dev libwebp-dev libzip-dev zlib1g-dev
 )
 test=(
-  libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev zlib1g-dev
+  libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   # reference codecs for the test fixtures
   python3
 )

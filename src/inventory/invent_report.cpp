@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "core/checksum.h"
 #include "core/code_points.h"
 #include "core/constants.h"
 #include "core/error_log.h"
@@ -162,8 +163,10 @@ DataframeResult getDataframe(const std::string& fileName) {
             return {true, {}};
         }
         std::optional<std::string> text;
+        std::string digest;
         {
             const std::string bytes = readWholeFile(toPath(fileName));
+            digest = contentDigest(bytes);
             text = decodeShiftJis(bytes);
             if (!text) text = decodeCp932(bytes);
             if (!text) text = decodeUtf8(bytes);
@@ -172,7 +175,7 @@ DataframeResult getDataframe(const std::string& fileName) {
             outputErrorLog(REPORT_FORMAT_CODE, reportMessage(fileName), std::nullopt);
             return {true, {}};
         }
-        return {false, withoutByteOrderMark(std::move(*text))};
+        return {false, withoutByteOrderMark(std::move(*text)), digest};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         return {true, {}};
@@ -210,7 +213,9 @@ InventReportResult readInventReport(std::string& inventToolFolder) {
     if (frame.failed) return {true, std::nullopt};
     try {
         inventToolFolder = fromPath(toPath(*chosen).parent_path()) + "/";
-        return inventRecordsOf(frame.text, *chosen);
+        InventReportResult report = inventRecordsOf(frame.text, *chosen);
+        if (!report.failed) report.source = ReportSource{*chosen, frame.digest};
+        return report;
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         return {true, std::nullopt};

@@ -13,7 +13,8 @@ namespace torineo {
 
 struct [[nodiscard]] DataframeResult {
     bool failed = false;
-    std::string text;  // decoded; a leading byte-order mark dropped
+    std::string text;      // decoded; a leading byte-order mark dropped
+    std::string digest{};  // of the bytes read (contentDigest)
 };
 
 // Decodes the whole file as Shift_JIS, else cp932, else UTF-8. A folder, a
@@ -21,11 +22,19 @@ struct [[nodiscard]] DataframeResult {
 // naming the path.
 [[nodiscard]] DataframeResult getDataframe(const std::string& fileName);
 
+// The report a list of listings was read from.
+struct ReportSource {
+    std::string path;
+    std::string digest;  // of the bytes read (contentDigest)
+    bool operator==(const ReportSource&) const = default;
+};
+
 struct [[nodiscard]] InventReportResult {
     bool failed = false;
     // The listings of the chosen report; an empty list when no file was
     // chosen; nothing after a failure, so the caller keeps what it had.
     std::optional<std::vector<inventURL_Ty>> records;
+    std::optional<ReportSource> source{};  // the chosen report, once read
 };
 
 // Asks for the report starting in `inventToolFolder` and reads it. After a

@@ -3,13 +3,19 @@
 // report loaded last, the status check of every listing, and the files and
 // tables the run leaves behind.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/file_unit.h"
 #include "core/option_record.h"
 #include "core/seller_info.h"
 #include "core/tables.h"
+#include "inventory/check_journal.h"
 #include "inventory/invent_record.h"
+#include "inventory/invent_report.h"
+#include "inventory/invent_result_file.h"
 
 namespace torineo {
 
@@ -47,20 +53,35 @@ public:
     // cannot be read leaves the listings as they were.
     [[nodiscard]] InventLoadResult loadReport(std::string& inventToolFolder);
 
-    // The status check of every listing in order, under one progress window
-    // polled before each listing. Stops at once at the access limit.
-    [[nodiscard]] InventCheckResult getIndividYahooInfo(const InventRunSettings& settings);
+    // The status check of every listing in order from listing `first` (from
+    // 0), under one progress window polled before each listing. Stops at once
+    // at the access limit.
+    [[nodiscard]] InventCheckResult getIndividYahooInfo(const InventRunSettings& settings, std::size_t first = 0);
 
     // "実行": the check, then the result file, the upload files and the ID
     // tables, which go into place together or not at all; popup kind 15 when
-    // the check met the access limit.
+    // the check met the access limit. A check of the same report that stopped
+    // before its end is taken up where it stopped when the user wants; its
+    // upload files then carry only the listings no upload file carried yet.
     [[nodiscard]] InventRunResult getInventInfo(const InventRunSettings& settings);
 
 private:
     // The check hands each decided listing back here.
     void listingFinished(std::size_t index, inventURL_Ty record);
+    // The journal's next state, in the run's unit: the check's listings, all
+    // carried by its upload files, after the access limit; none after a
+    // finished check.
+    void addJournalEnd(FileUnit& unit, bool overLimit, const ReportSource& source) const;
+    // The upload files and the ID tables into the unit, with the journal's
+    // next state, and the unit into place. The upload files carry the
+    // listings from the first that no upload file of `start` carried.
+    [[nodiscard]] InventFileResult writeUploads(const InventRunSettings& settings, FileUnit& unit, bool overLimit,
+                                                const std::optional<KeptCheck>& start);
 
     std::vector<inventURL_Ty> stcInventReport;
+    std::optional<ReportSource> source_;   // of the listings loaded
+    std::optional<CheckJournal> journal_;  // while a check runs
+    std::size_t decided_ = 0;              // first listings of the running check decided
 };
 
 }  // namespace torineo

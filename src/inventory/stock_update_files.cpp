@@ -63,16 +63,17 @@ struct UploadTexts {
     std::string priceRule;
 };
 
-UploadTexts uploadTexts(const std::vector<inventURL_Ty>& records, const InventPriceTables& tables,
-                        ProgressWindow& window) {
+UploadTexts uploadTexts(const std::vector<inventURL_Ty>& records, std::size_t uploadFrom,
+                        const InventPriceTables& tables, ProgressWindow& window) {
     UploadTexts texts{headerLines(AMAZON_TITLE11, AMAZON_TITLE12, AMAZON_TITLE13),
                       headerLines(AMAZON_TITLE21, AMAZON_TITLE22, AMAZON_TITLE23)};
     const int total = static_cast<int>(records.size());
     for (int n = 1; n <= total; ++n) {
         pollCancel(window);
         showProgressStep(window, n, total);
-        const inventURL_Ty& record = records[static_cast<std::size_t>(n - 1)];
-        if (!record.result) continue;
+        const auto index = static_cast<std::size_t>(n - 1);
+        const inventURL_Ty& record = records[index];
+        if (index < uploadFrom || !record.result) continue;
         // The restock is priced from the auction price, as the search tool prices a new listing; a
         // deleted listing needs no price at all.
         const ListingPrices prices = isUpdate(record) ? calculatePrices(record.auctionPrice, tables.priceTable,
@@ -123,7 +124,8 @@ std::string stockUpdateFileName(const std::string& stamp) {
 
 InventFileResult createInventResultFile(const std::vector<inventURL_Ty>& records, const InventPriceTables& prices,
                                         DistTable& auctionIds, DistTable& asins,
-                                        std::chrono::system_clock::time_point when, FileUnit& unit) {
+                                        std::chrono::system_clock::time_point when, FileUnit& unit,
+                                        std::size_t uploadFrom) {
     try {
         const ProgressBarResult progress =
             createProgressBar(std::string(TITLE) + "作成中", std::string(TITLE), static_cast<int>(records.size()));
@@ -133,7 +135,7 @@ InventFileResult createInventResultFile(const std::vector<inventURL_Ty>& records
         const std::string priceName = priceRuleFileName(stamp);
         if (busy(RESULTS_FOLDER, stockName) || busy(PRICE_FOLDER, priceName)) return {false, true};
 
-        const UploadTexts texts = uploadTexts(records, prices, *progress.window);
+        const UploadTexts texts = uploadTexts(records, uploadFrom, prices, *progress.window);
         progress.window->close();
         const std::optional<std::string> stockBytes = encodeCp932(texts.stockUpdate);
         if (!stockBytes) raiseFailure("a listing of the stock update has a character outside cp932");

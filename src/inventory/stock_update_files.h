@@ -20,7 +20,8 @@ struct InventPriceTables {
 };
 
 // "Amazon更新_<stamp>.txt" in the results folder and "価格改定_<stamp>.txt" in
-// the price folder, stamped with `when`. Both are put together in memory,
+// the price folder, stamped with `when`, with the records from `uploadFrom`
+// (from 0) on. Both are put together in memory,
 // polling the progress window before every record and every field, and then
 // written into the run's `unit`. A file another program holds open is a
 // cancel (popup kind 7). When any listing was loaded, the auction-ID and ASIN
@@ -31,7 +32,7 @@ struct InventPriceTables {
 [[nodiscard]] InventFileResult createInventResultFile(const std::vector<inventURL_Ty>& records,
                                                       const InventPriceTables& prices, DistTable& auctionIds,
                                                       DistTable& asins, std::chrono::system_clock::time_point when,
-                                                      FileUnit& unit);
+                                                      FileUnit& unit, std::size_t uploadFrom = 0);
 
 std::string stockUpdateFileName(const std::string& stamp);
 

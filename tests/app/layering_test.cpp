@@ -52,6 +52,7 @@ TEST(Layering, WrappedLibrariesAreIncludedOnlyWhereTheyAreWrapped) {
         {"libjpeg / libpng / libwebp", std::regex(R"(#include\s*<(jpeglib|png|webp/))"),
          std::regex(R"(^picture/module/image_decode)")},
         {"libzip", std::regex(R"(#include\s*<zip\.h)"), std::regex(R"(^browserdriver/)")},
+        {"zlib", std::regex(R"(#include\s*<zlib\.h)"), std::regex(R"(^core/checksum)")},
     };
     ASSERT_TRUE(fs::exists(SOURCE_ROOT / "core"));
     for (const IncludeRule& rule : rules) {

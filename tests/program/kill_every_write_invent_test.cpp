@@ -5,7 +5,9 @@
 // in place is never part of a run: the result file, the stock update and
 // price-rule files and the two ID tables are all the new ones or all the old
 // ones, unless the list of a complete unit stands beside them for the next
-// start to finish.
+// start to finish. A kill in the middle of the check leaves the listings
+// decided so far in the check's journal: the run again is asked whether to go
+// on from there and still ends with the files of an uninterrupted run.
 //
 // The same preloaded library as the search run's test (write_killer.cpp)
 // keeps a copy of the folder before each call, and kills the program for
@@ -13,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include "sites/sample_run.h"
 #include "support/program_process.h"
@@ -37,7 +41,9 @@ constexpr std::string_view REPORT =
     "ANY_k1\tB0K1\t999\t1\r\n"
     "ANY_gone\tB0GONE\t999\t0\r\n";
 constexpr std::string_view UNIT_LIST = "resultsFolder/在庫管理出力.lst";
+constexpr std::string_view JOURNAL = "resultsFolder/在庫管理継続.jnl";
 constexpr std::string_view FINISHED = "処理が終了しました。";
+constexpr std::size_t LISTINGS = 3;
 
 struct Stem {
     const char* folder;
@@ -88,6 +94,26 @@ std::vector<std::string> leftoversIn(const fs::path& folder) {
     return found;
 }
 
+// The listings the check's journal in `folder` holds, one a line after the
+// report's line; nothing without a journal.
+std::optional<std::size_t> journalListings(const fs::path& folder) {
+    const fs::path journal = folder / fs::u8path(std::string(JOURNAL));
+    if (!fs::exists(journal)) return std::nullopt;
+    const auto lines = static_cast<std::size_t>(std::ranges::count(test::readFileBytes(journal), '\n'));
+    return lines == 0 ? 0 : lines - 1;
+}
+
+// What the run again answers: the question when the folder keeps decided
+// listings that a unit left for the next start does not replace.
+std::string answersAfter(const fs::path& folder) {
+    const std::optional<std::size_t> kept = journalListings(folder);
+    if (!kept || *kept == 0 || fs::exists(folder / fs::u8path(std::string(UNIT_LIST)))) {
+        return std::string(FINISHED) + "\n";
+    }
+    return "前回はアクセス制限のため " + std::to_string(std::min(*kept + 1, LISTINGS)) + "/" +
+           std::to_string(LISTINGS) + " 件目で中断しました。続きから確認しますか?\n" + std::string(FINISHED) + "\n";
+}
+
 class KillInventRun : public ::testing::Test {
 protected:
     fs::path copyOf(const fs::path& source, const std::string& name) const {
@@ -128,11 +154,11 @@ protected:
     void runAgain(const fs::path& folder, const std::string& what) const {
         const bool killedRunCounts =
             fs::exists(folder / fs::u8path(std::string(UNIT_LIST))) || !stamped(folder, STOCK_UPDATE).empty();
+        const std::string answers = answersAfter(folder);
         ASSERT_EQ(start(folder, {}), test::ProgramEnd::Finished)
             << what << "\n"
             << test::readFileBytes(logOf(folder.filename().string(), ".log"));
-        EXPECT_EQ(test::readFileBytes(logOf(folder.filename().string(), ".robot")), std::string(FINISHED) + "\n")
-            << what;
+        EXPECT_EQ(test::readFileBytes(logOf(folder.filename().string(), ".robot")), answers) << what;
         const std::map<std::string, std::string> updates = stamped(folder, STOCK_UPDATE);
         EXPECT_EQ(updates.size(), killedRunCounts ? 2u : 1u) << what;
         for (const auto& [stampOf, bytes] : updates) {
@@ -140,6 +166,7 @@ protected:
         }
         EXPECT_EQ(stamped(folder, PRICE_RULE).size(), updates.size()) << what;
         EXPECT_EQ(leftoversIn(folder), std::vector<std::string>{}) << what;
+        EXPECT_FALSE(journalListings(folder)) << what;
         EXPECT_FALSE(fs::exists(folder / "logFolder/errFile.csv")) << what;
     }
 
@@ -172,6 +199,7 @@ TEST_F(KillInventRun, EveryKilledRunRunAgainEndsWithTheFilesOfAnUninterruptedOne
     EXPECT_NE(expected.stockUpdate.find("ANY_gone\t"), std::string::npos);
     EXPECT_NE(expected.priceRule.find("ANY_y1\t"), std::string::npos);
     EXPECT_EQ(leftoversIn(whole), std::vector<std::string>{});
+    EXPECT_FALSE(journalListings(whole));
     const long killPoints = std::stol(test::readFileBytes(work.path() / "count"));
 
     // What a kill leaves, at every point; one run again for each distinct state.
@@ -182,7 +210,8 @@ TEST_F(KillInventRun, EveryKilledRunRunAgainEndsWithTheFilesOfAnUninterruptedOne
         const std::string state = unitStateIn(left);
         EXPECT_NE(state, "mixed") << "kill point " << point << ", before "
                                   << test::readFileBytes(left.string() + ".call");
-        std::string fingerprint = state;
+        // Each number of listings the journal keeps is a state of its own.
+        std::string fingerprint = state + "|journal " + answersAfter(left);
         for (const std::string& leftover : leftoversIn(left)) fingerprint += "|" + leftover;
         distinct.insert_or_assign(fingerprint, point);
     }

@@ -18,7 +18,8 @@
 //     each inventory window is left or run;
 //   - a progress window: "Cancel" pressed once it has been open
 //     TORINEO_ROBOT_CANCEL_AFTER_MS milliseconds, when that is set;
-//   - message boxes: "はい" where there is one, else "OK". The text of every
+//   - message boxes: "はい" where there is one, else "OK"; "いいえ" where the
+//     box's text holds TORINEO_ROBOT_NO, when that is set. The text of every
 //     box answered is appended as one line to the file TORINEO_ROBOT_LOG.
 // Only the program's own windows are touched; the child processes it starts
 // (browser driver, browser) do not inherit the robot.
@@ -56,6 +57,7 @@ public:
           logPath_(QString::fromLocal8Bit(qgetenv("TORINEO_ROBOT_LOG"))),
           switches_(qEnvironmentVariableIntValue("TORINEO_ROBOT_SWITCHES")),
           report_(QString::fromLocal8Bit(qgetenv("TORINEO_ROBOT_REPORT"))),
+          no_(QString::fromUtf8(qgetenv("TORINEO_ROBOT_NO"))),
           run_(qEnvironmentVariableIsSet("TORINEO_ROBOT_RUN")),
           listRows_(qEnvironmentVariableIsSet("TORINEO_ROBOT_LIST_ROWS")),
           tool_(qEnvironmentVariableIsSet("TORINEO_ROBOT_TOOL") ? qEnvironmentVariableIntValue("TORINEO_ROBOT_TOOL")
@@ -87,7 +89,8 @@ private:
     void answer(QMessageBox& box) {
         markLeft(box);
         record(box.text());
-        QAbstractButton* button = box.button(QMessageBox::Yes);
+        const bool sayNo = !no_.isEmpty() && box.text().contains(no_);
+        QAbstractButton* button = box.button(sayNo ? QMessageBox::No : QMessageBox::Yes);
         if (button == nullptr) button = box.button(QMessageBox::Ok);
         if (button != nullptr) press(*button);
     }
@@ -227,6 +230,7 @@ private:
     bool extracted_ = false;
     int switches_ = 0;
     QString report_;
+    QString no_;  // answered "いいえ" in a box whose text holds it
     bool loaded_ = false;
     bool run_ = false;
     bool listRows_ = false;
