@@ -17,8 +17,8 @@ inventURL_Ty decidedListing(long long n) {
             1230LL,
             1LL,
             std::nullopt,
-            "Delete",
-            "該当する商品が無い為にヤフオク商品情報が取得できませんでした。",
+            RESULT_DELETE,
+            std::string("該当する商品が無い為にヤフオク商品情報が取得できませんでした。"),
             1000LL};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Taking up a status check that stopped before its end (the access limit, a
-// cancel, a failure or a kill): at "実行" on the same report, the user is
+// Taking up a status check that stopped before its end at the access limit
+// or by a kill: at "実行" on the same report, the user is
 // asked once whether to go on from the first listing not yet decided.
 
 #include <optional>

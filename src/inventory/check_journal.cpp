@@ -93,30 +93,38 @@ std::string optionalText(const std::optional<std::string>& value) {
     return value ? PRESENT + escaped(*value) : std::string();
 }
 
-template <typename Number>
-std::string optionalNumber(const std::optional<Number>& value) {
-    return value ? PRESENT + std::to_string(*value) : std::string();
-}
+// A std::optional or a packed one of a number.
+std::string optionalNumber(const auto& value) { return value ? PRESENT + std::to_string(*value) : std::string(); }
 
 std::string valueField(const ReportValue& value) {
-    if (const auto* number = std::get_if<long long>(&value)) return NUMBER_VALUE + std::to_string(*number);
-    return TEXT_VALUE + escaped(std::get<std::string>(value));
+    if (const std::optional<long long> number = value.number()) return NUMBER_VALUE + std::to_string(*number);
+    return TEXT_VALUE + escaped(value.text());
 }
 
 // Each parse step gives false on a field that no journal of ours holds.
-bool parseText(std::string_view field, std::optional<std::string>& value) {
+// Into an optional text or a listing result, which takes its two words only.
+template <typename Optional>
+bool parseText(std::string_view field, Optional& value) {
     if (field.empty()) return (value = std::nullopt, true);
     if (field.front() != PRESENT) return false;
-    value = unescaped(field.substr(1));
-    return value.has_value();
+    std::optional<std::string> text = unescaped(field.substr(1));
+    if (!text) return false;
+    try {
+        value = std::move(*text);
+    } catch (const Failure&) {
+        return false;
+    }
+    return true;
 }
 
-template <typename Number>
-bool parseNumber(std::string_view field, std::optional<Number>& value) {
+// Into a std::optional or a packed one of a number.
+template <typename Number, typename Optional>
+bool parseNumber(std::string_view field, Optional& value) {
     if (field.empty()) return (value = std::nullopt, true);
     if (field.front() != PRESENT) return false;
-    value = numberOf<Number>(field.substr(1));
-    return value.has_value();
+    const std::optional<Number> number = numberOf<Number>(field.substr(1));
+    value = number;
+    return number.has_value();
 }
 
 bool parseValue(std::string_view field, ReportValue& value) {
@@ -190,10 +198,10 @@ bool takeListing(const std::vector<std::string_view>& fields, KeptCheck& kept) {
     if (!sku || !asin) return false;
     inventURL_Ty record{std::nullopt, std::move(*sku), std::move(*asin), 0LL,         0LL,
                         std::nullopt, std::nullopt,    std::nullopt,     std::nullopt};
-    if (!parseNumber(fields[3], record.status) || !parseValue(fields[6], record.price) ||
-        !parseValue(fields[7], record.entry) || !parseNumber(fields[8], record.daysToShip) ||
+    if (!parseNumber<int>(fields[3], record.status) || !parseValue(fields[6], record.price) ||
+        !parseValue(fields[7], record.entry) || !parseNumber<long long>(fields[8], record.daysToShip) ||
         !parseText(fields[9], record.result) || !parseText(fields[10], record.remark) ||
-        !parseNumber(fields[11], record.auctionPrice)) {
+        !parseNumber<long long>(fields[11], record.auctionPrice)) {
         return false;
     }
     kept.decided.push_back(std::move(record));
@@ -223,6 +231,11 @@ std::optional<KeptCheck> readCheckJournal() {
         }
     }
     return kept;
+}
+
+void forgetKeptCheck() {
+    std::error_code ignored;
+    std::filesystem::remove(checkJournalPath(), ignored);
 }
 
 std::string checkJournalBytes(const KeptCheck& kept) {

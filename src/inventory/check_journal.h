@@ -32,6 +32,9 @@ std::filesystem::path checkJournalPath();
 // line is not whole. Throws when the journal cannot be read.
 std::optional<KeptCheck> readCheckJournal();
 
+// Forgets what was kept: the journal goes, if it can.
+void forgetKeptCheck();
+
 // The bytes of a journal that holds `kept`.
 std::string checkJournalBytes(const KeptCheck& kept);
 

@@ -72,8 +72,7 @@ InventFileResult InventRun::writeUploads(const InventRunSettings& settings, File
         settings.asins, std::chrono::system_clock::now(), unit, start ? start->delivered : 0);
     if (!uploads.failed && !uploads.cancelled && start && !overLimit) {
         // The empty journal in its place keeps nothing; one a kill leaves is read as none.
-        std::error_code ignored;
-        std::filesystem::remove(checkJournalPath(), ignored);
+        forgetKeptCheck();
     }
     return uploads;
 }
@@ -121,6 +120,9 @@ InventRunResult InventRun::getInventInfo(const InventRunSettings& settings) {
     decided_ = start ? start->decided.size() : 0;
     const InventCheckResult check = getIndividYahooInfo(settings, decided_);
     journal_.reset();
+    // Only the access limit (and a kill, which cannot say so) leaves a check to take up:
+    // after a cancel or a failure the next run starts over, as the question names the limit.
+    if (check.failed || check.cancelled) forgetKeptCheck();
     InventRunResult result{check.failed, check.cancelled};
     if (!check.failed && !check.cancelled) {
         // Whatever stops the run before the unit is complete leaves none of its files.

@@ -231,6 +231,18 @@ TEST_F(CheckContinuation, ItIsForgottenForNoAnotherReportOrAChangedOne) {
     }
 }
 
+TEST_F(CheckContinuation, ACancelledCheckStartsOverAtTheNextRun) {
+    // Two listings decided, then Cancel (confirmed) before the third.
+    scripted.ui.cancelRequests = {false, false, true};
+    scripted.ui.answers = {true};
+    scripted.ui.inventWindowSteps = {InventToolCommand::Load, InventToolCommand::Run};
+    scripted.ui.chosenFiles = {(fs::current_path() / "report.txt").string()};
+    EXPECT_FALSE(inventToolMain(inventory, {}).failed);
+    EXPECT_FALSE(fs::exists(checkJournalPath()));
+    scripted.ui.cancelRequests.clear();
+    EXPECT_EQ(run("report.txt", {true}), std::vector<std::string>{FINISHED});
+}
+
 TEST_F(CheckContinuation, WithoutAReportNothingIsKept) {
     stopAtTheThirdListing();
     inventory = InventRun();

@@ -20,11 +20,11 @@ namespace fs = std::filesystem;
 // texts of the report, and the characters the journal's lines are made of.
 std::vector<inventURL_Ty> decidedListings() {
     return {
-        {10, "ANY_x1", "B01", 1230LL, 1LL, 2LL, "Update", "", 1000LL},
+        {10, "ANY_x1", "B01", 1230LL, 1LL, 2LL, RESULT_UPDATE, std::string(), 1000LL},
         {std::nullopt, "plain", "B02", std::string("1,500"), std::string("1.0"), std::nullopt, std::nullopt,
          std::string(), std::nullopt},
-        {13, "ANY_x\\3\tz", "B\n03", std::string("a\\tb\r\n"), 0LL, std::nullopt, "Delete",
-         "該当する商品が無い為にヤフオク商品情報が取得できませんでした。", std::nullopt},
+        {13, "ANY_x\\3\tz", "B\n03", std::string("a\\tb\r\n"), 0LL, std::nullopt, RESULT_DELETE,
+         std::string("該当する商品が無い為にヤフオク商品情報が取得できませんでした。"), std::nullopt},
         {std::nullopt, "", "", std::string(), std::string(), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
 }
@@ -62,10 +62,10 @@ TEST_F(CheckJournalFile, EveryValueComesBackAsDecided) {
         EXPECT_EQ(checkJournalBytes(*kept), checkJournalBytes(sampleKept(delivered)));
         ASSERT_EQ(kept->decided.size(), 4u);
         EXPECT_EQ(kept->decided[2].sku, "ANY_x\\3\tz");
-        EXPECT_EQ(std::get<std::string>(kept->decided[2].price), "a\\tb\r\n");
+        EXPECT_EQ(kept->decided[2].price.text(), "a\\tb\r\n");
         EXPECT_EQ(kept->decided[1].remark, std::string());
         EXPECT_EQ(kept->decided[3].remark, std::nullopt);
-        EXPECT_EQ(std::get<long long>(kept->decided[0].price), 1230);
+        EXPECT_EQ(kept->decided[0].price.number(), 1230);
     }
 }
 
