@@ -4,7 +4,9 @@
 // with --large also one of 500,000 rows. Each is opened once, from the call
 // until the viewer waits for a button (then it is closed). Counters:
 //   cpu_s         the process's CPU time
-//   peak_above_mb the peak resident memory above the idle process before
+//   peak_above_mb the peak resident memory above the idle process before;
+//                 idle is after a viewer of a few rows came and went, as in
+//                 the program at its main window (fonts and windows loaded)
 //   file_mb       the file's size
 // Run by hand: build/bench/bench_viewer_open [--large]
 
@@ -35,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path SEARCH_RESULT = fs::u8path("resultsFolder/検索結果.csv");
+constexpr int WARM_UP_ROWS = 10;
 
 // One row of about 480 bytes, as a search writes them: names, addresses,
 // prices and a quoted title holding a comma.
@@ -81,7 +84,6 @@ double statusMb(const std::string& key) {
 void BM_SearchResultViewer(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     test::TempWorkDir work;
-    writeSearchResult(rows);
     QtUi qtUi;
     setUi(&qtUi);
     int shownRows = -1;
@@ -93,6 +95,11 @@ void BM_SearchResultViewer(benchmark::State& state) {
         shownRows = viewer->findChild<QTableView*>("table")->model()->rowCount();
         viewer->close();
     });
+    closer.start(0);
+    writeSearchResult(WARM_UP_ROWS);
+    if (searchResultFram().failed || shownRows != WARM_UP_ROWS) state.SkipWithError("the viewer did not open");
+    closer.stop();
+    writeSearchResult(rows);
     for (auto _ : state) {
         // The peak is counted from here: the resident memory now is the idle.
         std::ofstream("/proc/self/clear_refs") << "5";
