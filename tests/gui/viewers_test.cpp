@@ -98,7 +98,10 @@ TEST_F(Viewers, RowsWiderThanTheHeadingsAddColumnsAndEachRowShowsItsOwnLine) {
     text += "w,v,u,t\n\r\n";
     test::writeBytesInFolder(SEARCH_RESULT, text);
     ModalScript script({inViewer([](QWidget& w) {
-        QAbstractItemModel& model = *child<QTableView>(w, "table").model();
+        auto& table = child<QTableView>(w, "table");
+        QAbstractItemModel& model = *table.model();
+        table.scrollToBottom();
+        test::screenshot(w, "search_result_viewer_scrolled");
         EXPECT_EQ(model.rowCount(), 1001);
         EXPECT_EQ(model.columnCount(), 4);
         EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "b");
