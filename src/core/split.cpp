@@ -21,17 +21,17 @@ char closingMark(std::string_view piece) {
 
 // Drops the opening mark and the last character; an unclosed run may end in
 // a multi-byte character, which goes whole.
-std::string withoutEnds(std::string_view run) {
+std::string_view withoutEnds(std::string_view run) {
     if (run.size() <= 1) return {};
     std::size_t last = run.size() - 1;
     while (last > 1 && (static_cast<unsigned char>(run[last]) & 0xC0) == 0x80 && run.size() - last < 4) --last;
     if (static_cast<unsigned char>(run[last]) < 0xC0) last = run.size() - 1;
-    return std::string(run.substr(1, last - 1));
+    return run.substr(1, last - 1);
 }
 
 }  // namespace
 
-std::vector<std::string> Split(std::string_view strings, char sep) {
+std::vector<std::string_view> SplitViews(std::string_view strings, char sep) {
     std::vector<std::string_view> pieces;
     for (std::size_t start = 0;;) {
         const std::size_t at = strings.find(sep, start);
@@ -40,11 +40,11 @@ std::vector<std::string> Split(std::string_view strings, char sep) {
         start = at + 1;
     }
 
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     for (std::size_t first = 0; first < pieces.size();) {
         const char close = closingMark(pieces[first]);
         if (close == '\0') {
-            fields.emplace_back(pieces[first++]);
+            fields.push_back(pieces[first++]);
             continue;
         }
         // The opening piece itself may close the run; an unclosed run takes the rest.
@@ -57,6 +57,11 @@ std::vector<std::string> Split(std::string_view strings, char sep) {
         first = last + 1;
     }
     return fields;
+}
+
+std::vector<std::string> Split(std::string_view strings, char sep) {
+    const std::vector<std::string_view> fields = SplitViews(strings, sep);
+    return {fields.begin(), fields.end()};
 }
 
 }  // namespace torineo

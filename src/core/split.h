@@ -12,5 +12,7 @@ namespace torineo {
 // mark, and the joined run loses its first and last character. Nothing else
 // is interpreted (a doubled quote stays doubled).
 std::vector<std::string> Split(std::string_view strings, char sep);
+// The same fields as views into `strings`.
+std::vector<std::string_view> SplitViews(std::string_view strings, char sep);
 
 }  // namespace torineo

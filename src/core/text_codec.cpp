@@ -4,6 +4,8 @@
 #include <uchardet/uchardet.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -39,13 +41,6 @@ std::optional<char32_t> nextCodePoint(std::string_view bytes, std::size_t& pos) 
     if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return std::nullopt;
     pos += length;
     return code;
-}
-
-bool isStrictUtf8(std::string_view bytes) {
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        if (!nextCodePoint(bytes, pos)) return false;
-    }
-    return true;
 }
 
 void appendUtf8(std::string& text, char32_t code) {
@@ -130,6 +125,21 @@ const std::unordered_map<char32_t, std::string>& cp932Forms() {
 }
 
 }  // namespace
+
+bool isStrictUtf8(std::string_view bytes) {
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        // Most of a file is ASCII: eight such bytes are passed at once.
+        std::uint64_t eight = HIGH_BITS;
+        if (bytes.size() - pos >= sizeof eight) std::memcpy(&eight, bytes.data() + pos, sizeof eight);
+        if ((eight & HIGH_BITS) == 0) {
+            pos += sizeof eight;
+        } else if (!nextCodePoint(bytes, pos)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::optional<std::string> decodeShiftJis(std::string_view bytes) {
     auto text = iconvToUtf8(bytes, "SHIFT_JIS");

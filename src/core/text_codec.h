@@ -14,7 +14,8 @@ namespace torineo {
 std::optional<std::string> decodeShiftJis(std::string_view bytes);
 std::optional<std::string> decodeCp932(std::string_view bytes);
 // Strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
-// A byte-order mark is kept as U+FEFF.
+bool isStrictUtf8(std::string_view bytes);
+// The bytes when they are strict UTF-8. A byte-order mark is kept as U+FEFF.
 std::optional<std::string> decodeUtf8(std::string_view bytes);
 
 // cp932 bytes for UTF-8 text, or nothing when some character has no cp932 form.

@@ -20,9 +20,10 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // cp932 reads every strict Shift_JIS file, to the same text except for six
 // characters, which it reads in the forms this program writes them.
-std::optional<std::string> decodeText(const std::string& bytes) {
+std::optional<std::string> decodeText(std::string bytes) {
     if (auto text = decodeCp932(bytes)) return text;
-    if (auto text = decodeUtf8(bytes)) return text;
+    // UTF-8 bytes are the text already; a large file is not held twice.
+    if (isStrictUtf8(bytes)) return bytes;
     if (auto encoding = detectEncoding(bytes)) return decodeWithEncoding(bytes, *encoding);
     return std::nullopt;
 }

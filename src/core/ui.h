@@ -100,7 +100,7 @@ public:
     // Opens a file viewer showing `rows` under the layout's headings; a row
     // may be shorter than the headings. Throws when the window cannot be built.
     virtual std::unique_ptr<ViewerWindow> openViewerWindow(const ViewerLayout& layout,
-                                                           std::vector<std::vector<std::string>> rows) = 0;
+                                                           std::unique_ptr<const ViewerRows> rows) = 0;
 };
 
 // The process's Ui. Throws when none was installed.

@@ -21,6 +21,9 @@ constexpr int BAR_HEIGHT = 20;
 // Loops poll before every row or field; looking at the window's events more
 // often than this costs their time and shows the user nothing new.
 constexpr qint64 EVENT_PASS_INTERVAL_MS = 25;
+// A loop's steps come faster than anyone reads them; a bar and counter set
+// at each one cost more than the loop's own work.
+constexpr int STEP_SHOW_INTERVAL_MS = 200;
 
 }  // namespace
 
@@ -72,6 +75,11 @@ QtProgressWindow::QtProgressWindow(const std::string& outputTitle, const std::st
                                                pageSize)) {
     QObject::connect(widget_.get(), &ProgressWidget::cancelPressed, [this] { cancelPressed_ = true; });
     QObject::connect(widget_.get(), &ProgressWidget::closedByUser, [this] { closedByUser_ = true; });
+    stepPause_.setSingleShot(true);
+    stepPause_.setInterval(STEP_SHOW_INTERVAL_MS);
+    QObject::connect(&stepPause_, &QTimer::timeout, [this] {
+        if (heldStep_) showStep();
+    });
 }
 
 QtProgressWindow::~QtProgressWindow() = default;
@@ -91,11 +99,21 @@ bool QtProgressWindow::cancelPending() { return cancelPressed_ || closedByUser_;
 
 void QtProgressWindow::setProgress(const std::string& counter, int value) {
     showOnce();
-    widget_->counter().setText(QString::fromStdString(counter));
-    widget_->bar().setValue(value);
+    heldStep_.emplace(counter, value);
+    if (!stepPause_.isActive()) showStep();
 }
 
-void QtProgressWindow::close() { widget_->hide(); }
+void QtProgressWindow::close() {
+    stepPause_.stop();
+    widget_->hide();
+}
+
+void QtProgressWindow::showStep() {
+    widget_->counter().setText(QString::fromStdString(heldStep_->first));
+    widget_->bar().setValue(heldStep_->second);
+    heldStep_.reset();
+    stepPause_.start();
+}
 
 void QtProgressWindow::showOnce() {
     if (shown_) return;

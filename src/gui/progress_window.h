@@ -2,9 +2,12 @@
 // The progress window of long loops, with its "Cancel" button.
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/ui.h"
 
@@ -47,17 +50,22 @@ public:
     // at every few milliseconds, not at every call.
     bool takeCancelRequest() override;
     bool cancelPending() override;
+    // Shows the counter and the bar at once, then at most every few hundred
+    // milliseconds: a later step waits for the window's next event pass.
     void setProgress(const std::string& counter, int value) override;
     void close() override;
 
 private:
     void showOnce();
+    void showStep();
 
     std::unique_ptr<ProgressWidget> widget_;
     bool shown_ = false;
     bool cancelPressed_ = false;
     bool closedByUser_ = false;
     QElapsedTimer lastEventPass_;
+    QTimer stepPause_;  // running while steps are held back
+    std::optional<std::pair<std::string, int>> heldStep_;
 };
 
 }  // namespace torineo

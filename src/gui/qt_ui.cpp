@@ -77,7 +77,7 @@ std::unique_ptr<EditorWindow> QtUi::openEditorWindow(const EditorLayout& layout)
 }
 
 std::unique_ptr<ViewerWindow> QtUi::openViewerWindow(const ViewerLayout& layout,
-                                                     std::vector<std::vector<std::string>> rows) {
+                                                     std::unique_ptr<const ViewerRows> rows) {
     return std::make_unique<QtViewerWindow>(layout, std::move(rows));
 }
 

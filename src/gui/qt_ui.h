@@ -28,7 +28,7 @@ public:
         const std::vector<std::vector<std::string>>& rows) override;
     std::unique_ptr<EditorWindow> openEditorWindow(const EditorLayout& layout) override;
     std::unique_ptr<ViewerWindow> openViewerWindow(const ViewerLayout& layout,
-                                                   std::vector<std::vector<std::string>> rows) override;
+                                                   std::unique_ptr<const ViewerRows> rows) override;
 
 private:
     // The one on screen, if any; it deletes itself when it vanishes.

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "gui/theme.h"
 #include "gui/window_parts.h"
@@ -18,14 +19,15 @@ namespace {
 constexpr int BUTTON_CHARACTERS = 8;
 }  // namespace
 
-ViewerModel::ViewerModel(std::vector<std::string> headings, std::vector<std::vector<std::string>> rows, QObject* parent)
+ViewerModel::ViewerModel(std::vector<std::string> headings, std::unique_ptr<const ViewerRows> rows, QObject* parent)
     : QAbstractTableModel(parent), headings_(std::move(headings)), rows_(std::move(rows)) {
-    std::size_t columns = headings_.size();
-    for (const auto& row : rows_) columns = std::max(columns, row.size());
-    columns_ = int(columns);
+    // The view counts rows in int; a file of more lines shows the first ones.
+    rowCount_ = int(std::min<std::size_t>(rows_->rowCount(), std::numeric_limits<int>::max()));
+    columns_ =
+        int(std::min<std::size_t>(std::max(headings_.size(), rows_->columnCount()), std::numeric_limits<int>::max()));
 }
 
-int ViewerModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int ViewerModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rowCount_; }
 
 int ViewerModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
 
@@ -33,9 +35,17 @@ QVariant ViewerModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
-    const auto& row = rows_[std::size_t(index.row())];
+    const std::vector<std::string>& fields = fieldsOf(index.row());
     const auto column = std::size_t(index.column());
-    return column < row.size() ? qText(row[column]) : QString();
+    return column < fields.size() ? qText(fields[column]) : QString();
+}
+
+const std::vector<std::string>& ViewerModel::fieldsOf(int row) const {
+    if (row != cachedRow_) {
+        cachedFields_ = rows_->row(std::size_t(row));
+        cachedRow_ = row;
+    }
+    return cachedFields_;
 }
 
 QVariant ViewerModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -44,7 +54,7 @@ QVariant ViewerModel::headerData(int section, Qt::Orientation orientation, int r
     return std::size_t(section) < headings_.size() ? qText(headings_[std::size_t(section)]) : QString();
 }
 
-ViewerDialog::ViewerDialog(const ViewerLayout& layout, std::vector<std::vector<std::string>> rows, QWidget* parent)
+ViewerDialog::ViewerDialog(const ViewerLayout& layout, std::unique_ptr<const ViewerRows> rows, QWidget* parent)
     : QDialog(parent) {
     setObjectName("viewerWindow");
     setWindowTitle(QStringLiteral("表示"));

@@ -1,6 +1,7 @@
 #pragma once
 // The window of every file viewer: caption, table and the buttons "終了" and
-// "削除". The rows stay in one model, so large files show at once.
+// "削除". The table asks its model only for the rows on screen, so large
+// files show at once.
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -15,12 +16,14 @@ class QTableView;
 
 namespace torineo {
 
+// The table's rows as the engine keeps them: a row is asked for when the
+// view paints it, and the last one asked for is kept, as the view asks for
+// a row's cells one after another.
 class ViewerModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    ViewerModel(std::vector<std::string> headings, std::vector<std::vector<std::string>> rows,
-                QObject* parent = nullptr);
+    ViewerModel(std::vector<std::string> headings, std::unique_ptr<const ViewerRows> rows, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -28,16 +31,21 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    const std::vector<std::string>& fieldsOf(int row) const;
+
     std::vector<std::string> headings_;
-    std::vector<std::vector<std::string>> rows_;
+    std::unique_ptr<const ViewerRows> rows_;
+    int rowCount_ = 0;
     int columns_ = 0;
+    mutable int cachedRow_ = -1;
+    mutable std::vector<std::string> cachedFields_;
 };
 
 class ViewerDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ViewerDialog(const ViewerLayout& layout, std::vector<std::vector<std::string>> rows, QWidget* parent = nullptr);
+    ViewerDialog(const ViewerLayout& layout, std::unique_ptr<const ViewerRows> rows, QWidget* parent = nullptr);
 
     ViewerCommand waitForEvent();
     void closeWindow();
@@ -55,7 +63,7 @@ private:
 
 class QtViewerWindow final : public ViewerWindow {
 public:
-    QtViewerWindow(const ViewerLayout& layout, std::vector<std::vector<std::string>> rows)
+    QtViewerWindow(const ViewerLayout& layout, std::unique_ptr<const ViewerRows> rows)
         : window_(std::make_unique<ViewerDialog>(layout, std::move(rows))) {}
 
     ViewerCommand waitForEvent() override { return window_->waitForEvent(); }

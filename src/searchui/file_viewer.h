@@ -8,20 +8,21 @@
 #include <vector>
 
 #include "core/viewer_window.h"
+#include "searchui/viewer_text.h"
 
 namespace torineo {
 
-using ViewerRow = std::vector<std::string>;
-
-// The file's lines; every kind of line break ends a line, and the empty
-// lines after the last text (a file ends with a line break) are none.
-std::vector<std::string> textLines(const std::string& text);
-
-// What one viewer makes of the lines of its file.
+// What one viewer makes of the lines of its file. A row is made from its
+// line only when the window shows it; loading checks every line first.
 struct ViewedTable {
     std::vector<std::string> headings;
     std::size_t firstDataLine = 0;  // counted from 0
-    std::function<ViewerRow(const std::string& line)> row;
+    char separator = ',';
+    // The positions of the fields shown, in this order; a line without one
+    // shows it empty. Nothing: every field of the line.
+    std::optional<std::vector<std::size_t>> shown;
+    // A data line of fewer fields cannot be shown: the load fails.
+    std::size_t leastFields = 0;
 };
 
 struct FileViewer {
@@ -29,7 +30,7 @@ struct FileViewer {
     std::optional<std::string> progress;  // the progress window's title, when loading shows progress
     // Builds the headings and the row rule from the lines; throws for a file
     // it cannot show.
-    std::function<ViewedTable(const std::vector<std::string>& lines)> table;
+    std::function<ViewedTable(const ViewerText& lines)> table;
 };
 
 struct [[nodiscard]] ViewerResult {

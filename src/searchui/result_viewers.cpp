@@ -64,73 +64,72 @@ ViewerLayout layoutOf(std::string caption, int width, int height, int columnChar
 }
 
 // The first `count` fields, empty ones added where the line has fewer.
-ViewerRow firstFields(const std::string& line, char separator, std::size_t count) {
-    ViewerRow fields = Split(line, separator);
+std::vector<std::string> firstFields(std::string_view line, char separator, std::size_t count) {
+    std::vector<std::string> fields = Split(line, separator);
     fields.resize(count);
     return fields;
 }
 
+// The first `count` fields of each data line.
+std::vector<std::size_t> firstPositions(std::size_t count) {
+    std::vector<std::size_t> positions(count);
+    for (std::size_t i = 0; i < count; ++i) positions[i] = i;
+    return positions;
+}
+
 std::string path(std::string_view folder, std::string_view name) { return fromPath(workPath(folder, name)); }
 
-ViewedTable searchResultTable(const std::vector<std::string>& lines) {
+ViewedTable searchResultTable(const ViewerText& lines) {
     ViewedTable table;
-    if (!lines.empty()) table.headings = Split(lines.front(), ',');
+    if (lines.size() > 0) table.headings = Split(lines.line(0), ',');
     table.firstDataLine = 1;
-    table.row = [](const std::string& line) { return Split(line, ','); };
     return table;
 }
 
-ViewedTable execResultTable(const std::vector<std::string>& lines) {
+ViewedTable execResultTable(const ViewerText& lines) {
     ViewedTable table;
-    table.headings = firstFields(lines.empty() ? std::string() : lines.front(), ',', EXEC_RESULT_COLUMNS);
+    table.headings = firstFields(lines.size() > 0 ? lines.line(0) : std::string_view(), ',', EXEC_RESULT_COLUMNS);
     table.firstDataLine = 1;
-    table.row = [](const std::string& line) { return firstFields(line, ',', EXEC_RESULT_COLUMNS); };
+    table.shown = firstPositions(EXEC_RESULT_COLUMNS);
     return table;
 }
 
-ViewedTable errorLogTable(const std::vector<std::string>&) {
+ViewedTable errorLogTable(const ViewerText&) {
     ViewedTable table;
     table.headings = {"発生日時", "エラー内容"};
     table.firstDataLine = 0;
-    table.row = [](const std::string& line) { return firstFields(line, ',', ERROR_LOG_COLUMNS); };
+    table.shown = firstPositions(ERROR_LOG_COLUMNS);
     return table;
 }
 
-const std::vector<std::string>& labelFields(const std::vector<std::string>& lines, std::vector<std::string>& store) {
+std::vector<std::string> labelFields(const ViewerText& lines) {
     if (lines.size() <= LABEL_LINE) throw std::runtime_error("the file has no label line");
-    store = Split(lines[LABEL_LINE], '\t');
-    return store;
+    return Split(lines.line(LABEL_LINE), '\t');
 }
 
-// The columns whose label is one of `wanted`, in file order.
+// The columns whose label is one of `wanted`, in file order; a data line
+// has at least as many fields as the label line.
 template <std::size_t N>
-ViewedTable uploadTable(const std::vector<std::string>& lines, const std::array<std::string_view, N>& wanted) {
-    std::vector<std::string> labels;
-    labelFields(lines, labels);
-    std::vector<std::size_t> kept;
+ViewedTable uploadTable(const ViewerText& lines, const std::array<std::string_view, N>& wanted) {
+    const std::vector<std::string> labels = labelFields(lines);
     ViewedTable table;
+    table.shown.emplace();
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (std::find(wanted.begin(), wanted.end(), labels[i]) == wanted.end()) continue;
-        kept.push_back(i);
+        table.shown->push_back(i);
         table.headings.push_back(labels[i]);
     }
     table.firstDataLine = FIRST_UPLOAD_ROW;
-    table.row = [kept, labelCount = labels.size()](const std::string& line) {
-        const std::vector<std::string> fields = Split(line, '\t');
-        if (fields.size() < labelCount) throw std::runtime_error("a data line has fewer fields than the label line");
-        ViewerRow row;
-        row.reserve(kept.size());
-        for (std::size_t i : kept) row.push_back(fields[i]);
-        return row;
-    };
+    table.separator = '\t';
+    table.leastFields = labels.size();
     return table;
 }
 
-ViewedTable priceTable(const std::vector<std::string>& lines) {
+ViewedTable priceTable(const ViewerText& lines) {
     ViewedTable table;
-    labelFields(lines, table.headings);
+    table.headings = labelFields(lines);
     table.firstDataLine = FIRST_UPLOAD_ROW;
-    table.row = [](const std::string& line) { return Split(line, '\t'); };
+    table.separator = '\t';
     return table;
 }
 
@@ -164,7 +163,7 @@ ResultViewerResult advertAmazonFileFram(const std::string& outKind) {
         if (!chosen) return {};
         const FileViewer viewer{isNew ? layoutOf("出稿ファイル", 1220, 585, 10, 28, true)
                                       : layoutOf("出稿ファイル", 950, 585, 20, 28, true),
-                                "出稿ファイル", [isNew](const std::vector<std::string>& lines) {
+                                "出稿ファイル", [isNew](const ViewerText& lines) {
                                     return isNew ? uploadTable(lines, AMAZON_NEW_TITLE)
                                                  : uploadTable(lines, AMAZON_OLD_TITLE);
                                 }};

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torineo {
@@ -21,6 +23,19 @@ class SplitTest : public testing::TestWithParam<SplitCase> {};
 TEST_P(SplitTest, GivesFields) {
     const SplitCase& c = GetParam();
     EXPECT_EQ(Split(c.line, c.sep), c.fields) << "line: " << c.line;
+}
+
+TEST_P(SplitTest, ViewsAreTheSameFieldsCutFromTheLine) {
+    const SplitCase& c = GetParam();
+    const std::vector<std::string_view> views = SplitViews(c.line, c.sep);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.fields) << "line: " << c.line;
+    const std::less_equal<const char*> notAfter;
+    for (std::string_view view : views) {
+        if (view.empty()) continue;
+        EXPECT_TRUE(notAfter(c.line.data(), view.data()) &&
+                    notAfter(view.data() + view.size(), c.line.data() + c.line.size()))
+            << "line: " << c.line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainPieces, SplitTest,

@@ -202,6 +202,20 @@ TEST(TextCodec, Utf8IsStrict) {
     }
 }
 
+TEST(TextCodec, Utf8IsStrictAtEveryPlaceInLongAsciiRuns) {
+    // ASCII is passed eight bytes at a time; a sequence anywhere among the
+    // words, or cut short at the end, is still looked at.
+    for (std::size_t before = 0; before <= 17; ++before) {
+        const std::string ascii(before, 'a');
+        for (const std::string after : {"", "bcdefghij"}) {
+            EXPECT_TRUE(decodeUtf8(ascii + "\xE3\x81\x82" + after)) << before;
+            EXPECT_FALSE(decodeUtf8(ascii + "\x80" + after)) << before;
+            EXPECT_FALSE(decodeUtf8(ascii + "\xED\xA0\x80" + after)) << before;
+            EXPECT_FALSE(decodeUtf8(ascii + "\xE3\x81")) << before;
+        }
+    }
+}
+
 TEST(TextCodec, DetectorReadsTextNoFixedDecoderAccepts) {
     const auto bytes = encodingFixture("sample_euc_jp.txt");
     EXPECT_FALSE(decodeShiftJis(bytes));

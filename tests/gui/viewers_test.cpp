@@ -67,7 +67,8 @@ TEST_F(Viewers, LargeFileLoadKeepsTheWindowAnsweringAndCanBeCancelled) {
     std::string text =
         "\xEF\xBB\xBF"
         "a,b,c\r\n";
-    for (int i = 0; i < 50000; ++i) text += "山田,x" + std::to_string(i) + ",カメラ\r\n";
+    // Rows enough for the load to outlast the progress window's event passes.
+    for (int i = 0; i < 1000000; ++i) text += "山田,x" + std::to_string(i) + ",カメラ\r\n";
     test::writeBytesInFolder(SEARCH_RESULT, text);
     QString counterSeen;
     // The user presses "Cancel" once the counter has started.
@@ -85,8 +86,36 @@ TEST_F(Viewers, LargeFileLoadKeepsTheWindowAnsweringAndCanBeCancelled) {
 
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(script.messages, QStringList{"本当に中断してもよろしいですか?"});
-    EXPECT_TRUE(counterSeen.endsWith("/50000")) << counterSeen.toStdString();
+    EXPECT_TRUE(counterSeen.endsWith("/1000000")) << counterSeen.toStdString();
     EXPECT_TRUE(fs::exists(SEARCH_RESULT));
+}
+
+TEST_F(Viewers, RowsWiderThanTheHeadingsAddColumnsAndEachRowShowsItsOwnLine) {
+    std::string text =
+        "\xEF\xBB\xBF"
+        "a,b\r\n";
+    for (int i = 0; i < 1000; ++i) text += "x" + std::to_string(i) + ",\"y, " + std::to_string(i) + "\"\r\n";
+    text += "w,v,u,t\n\r\n";
+    test::writeBytesInFolder(SEARCH_RESULT, text);
+    ModalScript script({inViewer([](QWidget& w) {
+        auto& table = child<QTableView>(w, "table");
+        QAbstractItemModel& model = *table.model();
+        table.scrollToBottom();
+        test::screenshot(w, "search_result_viewer_scrolled");
+        EXPECT_EQ(model.rowCount(), 1001);
+        EXPECT_EQ(model.columnCount(), 4);
+        EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "b");
+        EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), "");
+        EXPECT_EQ(model.index(999, 1).data().toString(), "y, 999");
+        EXPECT_EQ(model.index(3, 0).data().toString(), "x3");
+        EXPECT_EQ(model.index(3, 3).data().toString(), "");
+        EXPECT_EQ(model.index(1000, 3).data().toString(), "t");
+        EXPECT_EQ(model.index(999, 0).data().toString(), "x999");
+        press(w, "quitButton");
+    })});
+
+    EXPECT_FALSE(searchResultFram().failed);
+    EXPECT_TRUE(script.finished());
 }
 
 TEST_F(Viewers, UploadFileShowsRowNumbersAndCountsItsLines) {

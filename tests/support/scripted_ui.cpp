@@ -273,9 +273,11 @@ std::unique_ptr<EditorWindow> ScriptedUi::openEditorWindow(const EditorLayout& l
 }
 
 std::unique_ptr<ViewerWindow> ScriptedUi::openViewerWindow(const ViewerLayout& layout,
-                                                           std::vector<std::vector<std::string>> rows) {
+                                                           std::unique_ptr<const ViewerRows> rows) {
     if (failWindows) throw std::runtime_error("viewer cannot be built");
-    viewer = {layout, std::move(rows), true};
+    // Every row as a table showing them all would ask for it.
+    viewer = {layout, {}, true};
+    for (std::size_t row = 0; row < rows->rowCount(); ++row) viewer.rows.push_back(rows->row(row));
     shown.push_back({"viewer", layout.caption, {}});
     return std::make_unique<ScriptedViewerWindow>(*this);
 }

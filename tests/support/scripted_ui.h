@@ -125,7 +125,7 @@ public:
         const std::vector<std::vector<std::string>>& rows) override;
     std::unique_ptr<EditorWindow> openEditorWindow(const EditorLayout& layout) override;
     std::unique_ptr<ViewerWindow> openViewerWindow(const ViewerLayout& layout,
-                                                   std::vector<std::vector<std::string>> rows) override;
+                                                   std::unique_ptr<const ViewerRows> rows) override;
 
     // The shown entries of one kind.
     std::vector<Shown> shownOf(const std::string& kind) const;
