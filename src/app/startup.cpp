@@ -70,6 +70,7 @@ bool runStartupAround(const ToolEntry& tool) {
 }
 
 int runStartup() {
+    // With windows every failure has had its popup; the process ends as it always did.
     std::ignore = runStartupAround([] {
         const SelectToolResult start = selectToolFram();
         if (start.failed || !start.executed) return ToolRunResult{start.failed, false};
