@@ -110,12 +110,27 @@ TEST_F(Unattended, InventoryRunLeavesTheFilesOfTheWindowsRunAndSaysWhatItDecided
     EXPECT_NE(fileOrNothing(folder / ERROR_LOG).find("処理が終了しました。"), std::string::npos);
 }
 
-TEST_F(Unattended, InventoryStoppedAtTheAccessLimitEndsWithStatusTwo) {
-    sites.auction.limitAccessAfter(0);
+TEST_F(Unattended, InventoryStoppedAtTheAccessLimitEndsWithStatusTwoAndTheNextRunContinues) {
+    // Requests in order: y1 and its seller, k1 and its seller, gone: the limit meets the third listing.
+    sites.auction.limitAccessAfter(4);
     // Started in the working folder itself, as cron and systemd do with a working directory set.
     EXPECT_EQ(run({"--inventory", report.string()}, folder), 2) << printed();
     EXPECT_NE(printed().find(ACCESS_LIMIT), std::string::npos) << printed();
+    EXPECT_NE(printed().find("2/3 k1 -"), std::string::npos) << printed();
     EXPECT_NE(fileOrNothing(folder / ERROR_LOG).find("ヤフオクのアクセス制限を超えました。"), std::string::npos);
+
+    sites.auction.limitAccessAfter(std::nullopt);
+    EXPECT_EQ(run({"--inventory", report.string()}, folder), 0) << printed();
+    const std::string lines = printed();
+    EXPECT_NE(lines.find("確認: 前回はアクセス制限のため 3/3 件目で中断しました。続きから確認しますか? はい\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_EQ(lines.find("1/3 y1"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("3/3 gone Delete"), std::string::npos) << lines;
+    EXPECT_TRUE(lines.ends_with(FINISHED)) << lines;
+    const std::string result = fileOrNothing(folder / fs::u8path("resultsFolder/在庫管理結果.csv"));
+    EXPECT_NE(result.find(",ANY_y1,B0Y1,"), std::string::npos) << result;
+    EXPECT_NE(result.find(",ANY_gone,B0GONE,"), std::string::npos) << result;
 }
 
 TEST_F(Unattended, InventoryFailureEndsWithStatusOneAndTheLogTellsWhy) {
