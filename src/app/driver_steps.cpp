@@ -15,7 +15,7 @@ constexpr std::string_view CHECK_LINE = "ブラウザドライバーでChromeが
 
 }  // namespace
 
-DriverStepsResult maintainBrowserDriver(const DriverStepAnnouncer& announce) {
+DriverStepsResult maintainBrowserDriver(const DriverStepAnnouncer& announce, BrowserStartTest startTest) {
     const auto tell = [&announce](std::string_view line) {
         if (announce) announce(std::string(line));
     };
@@ -32,6 +32,8 @@ DriverStepsResult maintainBrowserDriver(const DriverStepAnnouncer& announce) {
     tell(UPDATE_LINE);
     const UpdateResult update = chr_drv.update_driver();
     if (update.failed) return {true};
+    // A missed update is in the log; without a browser to start it ends nothing.
+    if (startTest == BrowserStartTest::Skip) return {false};
     tell(CHECK_LINE);
     const CheckResult check = chr_drv.check_driver();
     if (check.failed) return {true};

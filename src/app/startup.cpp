@@ -45,7 +45,7 @@ bool loadAddresses() {
 
 }  // namespace
 
-int runStartup() {
+bool runStartupAround(const ToolEntry& tool) {
     const int missedBefore = missedErrorLogEntries();
     // Browsers, folders and files a killed run left behind go before anything
     // else starts, and before any table is read.
@@ -56,13 +56,9 @@ int runStartup() {
     bool failed = !definitionRead;
     if (!failed) failed = !loadAddresses();
     if (!failed) {
-        const SelectToolResult start = selectToolFram();
-        failed = start.failed;
-        if (!failed && start.executed) {
-            const ToolRunResult tool = runChosenTool(start.toolKind);
-            failed = tool.failed;
-            if (!failed && tool.exitFlag) failed = !cleanUpDeclinedRun();
-        }
+        const ToolRunResult ran = tool();
+        failed = ran.failed;
+        if (!failed && ran.exitFlag) failed = !cleanUpDeclinedRun();
     }
     // A failure the log could not take was shown whole already (popup kind
     // 90); the log holds nothing to send the user to.
@@ -70,6 +66,16 @@ int runStartup() {
     // The last step: a save that fails is logged with the file's name and
     // leaves the old file whole, and there is nothing left to stop.
     if (definitionRead) std::ignore = writeDefineIni();
+    return failed;
+}
+
+int runStartup() {
+    // With windows every failure has had its popup; the process ends as it always did.
+    std::ignore = runStartupAround([] {
+        const SelectToolResult start = selectToolFram();
+        if (start.failed || !start.executed) return ToolRunResult{start.failed, false};
+        return runChosenTool(start.toolKind);
+    });
     return 0;
 }
 

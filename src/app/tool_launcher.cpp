@@ -9,17 +9,16 @@
 
 namespace torineo {
 
+bool prepareTool(int toolKind, BrowserStartTest startTest) {
+    StartupProgress progress(toolKind);
+    if (readDefFile().failed) return false;
+    return !maintainBrowserDriver([&progress](const std::string& line) { progress.show(line); }, startTest).failed;
+}
+
 ToolRunResult runChosenTool(int toolKind) {
     // Both tools need the options and tables; a load that fails ends the
-    // start-up before any tool runs. Until the tool's window opens, a window
-    // says what is being checked.
-    {
-        StartupProgress progress(toolKind);
-        if (readDefFile().failed) return {true, false};
-        if (maintainBrowserDriver([&progress](const std::string& line) { progress.show(line); }).failed) {
-            return {true, false};
-        }
-    }
+    // start-up before any tool runs.
+    if (!prepareTool(toolKind)) return {true, false};
     // The listings loaded last live as long as the tools do: a switch away and back finds them.
     InventRun listings;
     ToolEntry runInventoryTool;

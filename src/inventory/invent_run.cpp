@@ -52,6 +52,7 @@ void InventRun::listingFinished(std::size_t index, inventURL_Ty record) {
     decided_ = index + 1;
     // A journal that cannot be written was logged; the check goes on without it.
     if (journal_) std::ignore = journal_->append(index, stcInventReport[index]);
+    if (listingDecided_) listingDecided_(index, stcInventReport[index]);
 }
 
 void InventRun::addJournalEnd(FileUnit& unit, bool overLimit, const ReportSource& source) const {
@@ -135,6 +136,7 @@ InventRunResult InventRun::getInventInfo(const InventRunSettings& settings) {
         }
     }
     if (check.overLimit) outputPopup(ACCESS_LIMIT_POPUP);
+    result.overLimit = check.overLimit;
     return result;
 }
 

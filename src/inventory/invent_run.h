@@ -4,8 +4,10 @@
 // tables the run leaves behind.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/file_unit.h"
@@ -43,7 +45,12 @@ struct [[nodiscard]] InventCheckResult {
 struct [[nodiscard]] InventRunResult {
     bool failed = false;
     bool cancelled = false;
+    bool overLimit = false;  // the check stopped at the access limit
 };
+
+// Told of every listing the check has decided: its index and the record as
+// it now stands.
+using ListingDecided = std::function<void(std::size_t index, const inventURL_Ty& record)>;
 
 class InventRun {
 public:
@@ -65,6 +72,9 @@ public:
     // upload files then carry only the listings no upload file carried yet.
     [[nodiscard]] InventRunResult getInventInfo(const InventRunSettings& settings);
 
+    // Who hears of each decided listing besides the run (a run without a window).
+    void onListingDecided(ListingDecided observer) { listingDecided_ = std::move(observer); }
+
 private:
     // The check hands each decided listing back here.
     void listingFinished(std::size_t index, inventURL_Ty record);
@@ -82,6 +92,7 @@ private:
     std::optional<ReportSource> source_;   // of the listings loaded
     std::optional<CheckJournal> journal_;  // while a check runs
     std::size_t decided_ = 0;              // first listings of the running check decided
+    ListingDecided listingDecided_;
 };
 
 }  // namespace torineo

@@ -117,6 +117,12 @@ DriverPlatform driverPlatform() {
 
 #endif
 
+namespace {
+bool stcBrowserHidden = false;
+}  // namespace
+
+void hideBrowserWindows() { stcBrowserHidden = true; }
+
 std::optional<std::filesystem::path> portableBrowser() {
     if (!std::filesystem::is_directory(workPath(BROWSER_FOLDER))) return std::nullopt;
     return std::filesystem::absolute(workPath(BROWSER_FOLDER, browserExecutableName()));
@@ -128,7 +134,7 @@ std::vector<std::string> automationArguments(const std::filesystem::path& profil
 #ifndef _WIN32
     if (::geteuid() == 0) arguments.push_back("--no-sandbox");
 #endif
-    if (!displayUsable()) arguments.push_back("--headless=new");
+    if (stcBrowserHidden || !displayUsable()) arguments.push_back("--headless=new");
     return arguments;
 }
 

@@ -21,12 +21,17 @@ std::optional<std::filesystem::path> portableBrowser();
 // must name an X server, and for a local one its socket must exist.
 bool displayUsable();
 
+// From now on every browser of ours runs without a window, display or not
+// (a run that nobody watches).
+void hideBrowserWindows();
+
 // Environment variables that name the temporary folder of a child process.
 std::vector<std::string> temporaryFolderVariables();
 
 // Arguments every browser of ours runs with, beyond those of the caller: a
 // fresh profile, no background traffic of its own, no sandbox for root (which
-// Chromium refuses), and no window where no display is usable.
+// Chromium refuses), and no window where no display is usable or windows
+// were hidden.
 std::vector<std::string> automationArguments(const std::filesystem::path& profileFolder);
 
 // The command that names the installed browser's version, and whether only

@@ -46,6 +46,17 @@ TEST(AutomationArguments, WindowWhereADisplayIsUsable) {
     EXPECT_FALSE(holds(automationArguments("/tmp/profile"), "--headless=new"));
 }
 
+TEST(AutomationArguments, NoWindowOnceWindowsAreHiddenWhateverTheDisplay) {
+    const test::ScopedDisplay display("remotehost:10.0");
+    // In a child process of its own: the setting lasts as long as the process.
+    EXPECT_EXIT(
+        {
+            hideBrowserWindows();
+            std::exit(holds(automationArguments("/tmp/profile"), "--headless=new") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(BrowserVersionQuery, AsksThePortableBrowserElseTheInstalledOne) {
     const BrowserVersionQuery portable = browserVersionQuery(std::filesystem::path("/work/browser/chrome"));
     EXPECT_EQ(portable.program, "/work/browser/chrome");

@@ -74,7 +74,10 @@ pid_t startProgram(const ProgramLaunch& launch) {
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string program = launch.program;
-    char* argv[] = {program.data(), nullptr};
+    std::vector<std::string> arguments = launch.arguments;
+    std::vector<char*> argv{program.data()};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     const int output = ::open(launch.output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
 
     const pid_t pid = ::fork();
@@ -83,7 +86,7 @@ pid_t startProgram(const ProgramLaunch& launch) {
         if (::chdir(launch.folder.c_str()) != 0) ::_exit(127);
         ::dup2(output, STDOUT_FILENO);
         ::dup2(output, STDERR_FILENO);
-        ::execve(program.c_str(), argv, envp.data());
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(output);
@@ -91,8 +94,10 @@ pid_t startProgram(const ProgramLaunch& launch) {
     return pid;
 }
 
-ProgramEnd waitForProgram(pid_t pid, const fs::path& folder, std::chrono::seconds limit,
-                          const std::function<void()>& poll) {
+namespace {
+
+// The raw status of waitpid.
+int waitForStatus(pid_t pid, const fs::path& folder, std::chrono::seconds limit, const std::function<void()>& poll) {
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
@@ -105,8 +110,21 @@ ProgramEnd waitForProgram(pid_t pid, const fs::path& folder, std::chrono::second
     }
     killProgram(pid);
     killLeftovers(folder);
+    return status;
+}
+
+}  // namespace
+
+ProgramEnd waitForProgram(pid_t pid, const fs::path& folder, std::chrono::seconds limit,
+                          const std::function<void()>& poll) {
+    const int status = waitForStatus(pid, folder, limit, poll);
     if (WIFSIGNALED(status)) return ProgramEnd::Killed;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ProgramEnd::Finished : ProgramEnd::Failed;
+}
+
+int waitForExitStatus(pid_t pid, const fs::path& folder, std::chrono::seconds limit) {
+    const int status = waitForStatus(pid, folder, limit, {});
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void killProgram(pid_t pid) {

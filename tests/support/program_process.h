@@ -21,6 +21,7 @@ struct ProgramLaunch {
     std::vector<std::string> preload;      // libraries for LD_PRELOAD
     std::vector<std::string> environment;  // NAME=value pairs added to (or replacing) this process's
     std::filesystem::path output;          // receives its stdout and stderr (appended)
+    std::vector<std::string> arguments{};  // after the program's name
 };
 
 // Starts the program in a process group of its own.
@@ -31,6 +32,9 @@ pid_t startProgram(const ProgramLaunch& launch);
 // removes what it left running in its folder.
 ProgramEnd waitForProgram(pid_t pid, const std::filesystem::path& folder, std::chrono::seconds limit,
                           const std::function<void()>& poll = {});
+
+// The same, for the program's exit status; -1 when it was killed.
+int waitForExitStatus(pid_t pid, const std::filesystem::path& folder, std::chrono::seconds limit);
 
 // Calls `each` for every item, `workers` calls at a time (on threads of
 // their own: programs started from them mostly wait).
