@@ -102,7 +102,7 @@ std::unique_ptr<InventResultViewer> ConsoleUi::openInventResultViewer(const std:
 
 std::unique_ptr<EditorWindow> ConsoleUi::openEditorWindow(const EditorLayout&) { noWindow("an editor"); }
 
-std::unique_ptr<ViewerWindow> ConsoleUi::openViewerWindow(const ViewerLayout&, std::vector<std::vector<std::string>>) {
+std::unique_ptr<ViewerWindow> ConsoleUi::openViewerWindow(const ViewerLayout&, std::unique_ptr<const ViewerRows>) {
     noWindow("a viewer");
 }
 

@@ -52,7 +52,7 @@ public:
         const std::vector<std::vector<std::string>>& rows) override;
     std::unique_ptr<EditorWindow> openEditorWindow(const EditorLayout& layout) override;
     std::unique_ptr<ViewerWindow> openViewerWindow(const ViewerLayout& layout,
-                                                   std::vector<std::vector<std::string>> rows) override;
+                                                   std::unique_ptr<const ViewerRows> rows) override;
 
 private:
     ConsoleAnswers answers_;
