@@ -22,10 +22,10 @@ namespace {
 
 // The clean-up after a declined resume, and the kept listings shown to the
 // user. Declining wrote nothing, so the records are those the offer was made on.
-bool cleanUpDeclinedRun() {
+bool cleanUpDeclinedRun(Session& session) {
     SearchRunLists declined;
     if (readExecResult(declined.stcExecInfo).failed) return false;
-    const InitTempInfoResult cleanUp = initTempInfo(declined);
+    const InitTempInfoResult cleanUp = initTempInfo(declined, session.stcAuctionIdTable);
     if (cleanUp.failed) return false;
     if (!cleanUp.openResultsFolder) return true;
     return !open_folder(fromPath(workPath(RESULTS_FOLDER)) + "/").failed;
@@ -51,17 +51,19 @@ int runStartup() {
     // else starts, and before any table is read.
     removeBrowserLeftovers();
     const bool savesFinished = finishInterruptedSaves();
+    // What the tools share for as long as the process lives.
+    Session session;
     // A definition file that could not be read stays as the user has it.
-    const bool definitionRead = savesFinished && !readDefineIni().failed;
+    const bool definitionRead = savesFinished && !readDefineIni(session.stcDefineIni).failed;
     bool failed = !definitionRead;
     if (!failed) failed = !loadAddresses();
     if (!failed) {
         const SelectToolResult start = selectToolFram();
         failed = start.failed;
         if (!failed && start.executed) {
-            const ToolRunResult tool = runChosenTool(start.toolKind);
+            const ToolRunResult tool = runChosenTool(start.toolKind, session);
             failed = tool.failed;
-            if (!failed && tool.exitFlag) failed = !cleanUpDeclinedRun();
+            if (!failed && tool.exitFlag) failed = !cleanUpDeclinedRun(session);
         }
     }
     // A failure the log could not take was shown whole already (popup kind
@@ -69,7 +71,7 @@ int runStartup() {
     if (failed && missedErrorLogEntries() == missedBefore) outputPopup(8);
     // The last step: a save that fails is logged with the file's name and
     // leaves the old file whole, and there is nothing left to stop.
-    if (definitionRead) std::ignore = writeDefineIni();
+    if (definitionRead) std::ignore = writeDefineIni(session.stcDefineIni);
     return 0;
 }
 

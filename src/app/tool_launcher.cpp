@@ -9,13 +9,13 @@
 
 namespace torineo {
 
-ToolRunResult runChosenTool(int toolKind) {
+ToolRunResult runChosenTool(int toolKind, Session& session) {
     // Both tools need the options and tables; a load that fails ends the
     // start-up before any tool runs. Until the tool's window opens, a window
     // says what is being checked.
     {
         StartupProgress progress(toolKind);
-        if (readDefFile().failed) return {true, false};
+        if (readDefFile(session).failed) return {true, false};
         if (maintainBrowserDriver([&progress](const std::string& line) { progress.show(line); }).failed) {
             return {true, false};
         }
@@ -23,11 +23,13 @@ ToolRunResult runChosenTool(int toolKind) {
     // The listings loaded last live as long as the tools do: a switch away and back finds them.
     InventRun listings;
     ToolEntry runInventoryTool;
-    const ToolEntry runSearchTool = [&runInventoryTool] {
-        const SearchToolResult search = searchToolMain(runInventoryTool);
+    const ToolEntry runSearchTool = [&session, &runInventoryTool] {
+        const SearchToolResult search = searchToolMain(session, runInventoryTool);
         return ToolRunResult{search.failed, search.exitFlag};
     };
-    runInventoryTool = [&listings, &runSearchTool] { return inventToolMain(listings, runSearchTool); };
+    runInventoryTool = [&listings, &session, &runSearchTool] {
+        return inventToolMain(listings, session, runSearchTool);
+    };
     return toolKind == SEARCH_TOOL_KIND ? runSearchTool() : runInventoryTool();
 }
 
