@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "marketplace/browser_session.h"
 #include "searchrun/search_tool.h"
 #include "settings/def_file.h"
+#include "settings/session.h"
 #include "sites/png_image.h"
 #include "sites/sample_run.h"
 #include "support/delay_proxy.h"
@@ -94,6 +94,7 @@ void BM_SearchRun(benchmark::State& state) {
     const milliseconds delay(state.range(0));
     for (auto _ : state) {
         test::TempWorkDir work;
+        Session session;
         test::ScopedScriptedUi scripted;
         test::SampleRunSites sites(test::Connections::KeptOpen);
         const std::vector<std::string> images = fillMarketplace(sites.marketplace);
@@ -106,10 +107,10 @@ void BM_SearchRun(benchmark::State& state) {
         test::writeFileBytes("defFolder/sites.ini", "auction = " + auction.url() + "\nauction_item = " + item.url() +
                                                         "\nmarketplace = " + marketplace.url() + "\n");
         loadSiteAddresses();
-        if (readDefFile().failed) state.SkipWithError("the settings did not load");
-        stcOption.comdef.yahooEndPageNum = 1;
-        stcOption.networkErrRetryCount = 1;
-        stcOption.networkErrRetryTime = 0;
+        if (readDefFile(session).failed) state.SkipWithError("the settings did not load");
+        session.stcOption.comdef.yahooEndPageNum = 1;
+        session.stcOption.networkErrRetryCount = 1;
+        session.stcOption.networkErrRetryTime = 0;
         const double sessionStart = sessionStartSeconds();
         for (const std::string& term : test::SAMPLE_RUN_TERMS) {
             scripted.ui.mainWindowSteps.push_back(
@@ -120,7 +121,7 @@ void BM_SearchRun(benchmark::State& state) {
         const int auctionBefore = auction.requests() + item.requests();
         const double cpuBefore = threadCpuSeconds();
         const auto started = Clock::now();
-        const SearchToolResult result = searchToolMain();
+        const SearchToolResult result = searchToolMain(session);
         const double runSeconds = std::chrono::duration<double>(Clock::now() - started).count();
         const double cpuSeconds = threadCpuSeconds() - cpuBefore;
         if (result.failed) state.SkipWithError("the run failed");

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "inventory/invent_run.h"
+#include "settings/session.h"
 #include "sites/auction_site.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
@@ -22,6 +22,7 @@ constexpr int SELLERS = 50;
 
 void BM_StatusCheck(benchmark::State& state) {
     test::TempWorkDir work;
+    Session session;
     test::ScopedScriptedUi scripted;
     test::AuctionSite site;
     std::string report = "出品者SKU\tASIN\t価格\t数量\r\n";
@@ -33,10 +34,10 @@ void BM_StatusCheck(benchmark::State& state) {
     }
     site.pointSiteAddressesHere();
     test::writeFileBytes("report.txt", report);
-    stcOption.priceTable = {{1LL, 99999LL, 1.2, 30LL}};
-    stcOption.daysToShip = {2, 4, 8};
-    const InventRunSettings settings{stcOption,         stcBlackList1, stcBlackList2,
-                                     stcAuctionIdTable, stcAsinTable,  stcSellerInfo};
+    session.stcOption.priceTable = {{1LL, 99999LL, 1.2, 30LL}};
+    session.stcOption.daysToShip = {2, 4, 8};
+    const InventRunSettings settings{session.stcOption,         session.stcBlackList1, session.stcBlackList2,
+                                     session.stcAuctionIdTable, session.stcAsinTable,  session.stcSellerInfo};
 
     std::size_t requests = 0;
     for (auto _ : state) {
@@ -45,7 +46,7 @@ void BM_StatusCheck(benchmark::State& state) {
         std::string folder = "./";
         scripted.ui.chosenFiles = {work.path().string() + "/report.txt"};
         if (!run.loadReport(folder).loaded) state.SkipWithError("the report did not load");
-        stcSellerInfo.clear();
+        session.stcSellerInfo.clear();
         const std::size_t before = site.requests().size();
         state.ResumeTiming();
 

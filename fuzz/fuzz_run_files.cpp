@@ -5,9 +5,9 @@
 
 #include "core/constants.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "runfiles/temp_paths.h"
 #include "searchrun/resume_check.h"
+#include "settings/session.h"
 #include "support/fuzz_support.h"
 
 using namespace torineo;
@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::ScriptedUi& ui = dynamic_cast<test::ScriptedUi&>(torineo::ui());
     ui.answers = {true};  // take up the run when one is offered
     SearchRunLists run;
-    const CheckExecInfoResult checked = checkExecInfo(run);
+    Session session;
+    const CheckExecInfoResult checked = checkExecInfo(run, session);
     if (!checked.failed && checked.retryFlag == 0) {
         fuzz::require(checked.startRowPos < run.stcExecInfo.size(), "a resume starts at a record that exists");
     }

@@ -4,9 +4,9 @@
 
 #include "core/constants.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "settings/common_option.h"
 #include "settings/define_ini.h"
+#include "settings/session.h"
 #include "settings/table_files.h"
 #include "support/fuzz_support.h"
 
@@ -19,45 +19,52 @@ std::string settingsFile(std::string_view name) { return test::readFileBytes(wor
 // The options written after a read, read and written once more, come out the same.
 void optionsRoundTrip(const std::string& bytes) {
     test::writeFileBytes(workPath(DEF_FOLDER, COMMON_NAME), bytes);
-    std::ignore = readCommonOption();
-    if (writeCommonOption().failed) return;
+    Session session;
+    std::ignore = readCommonOption(session.stcOption, session.stcYahooStopNo);
+    if (writeCommonOption(session.stcOption, session.stcYahooStopNo).failed) return;
     const std::string written = settingsFile(COMMON_NAME);
-    resetState();
-    std::ignore = readCommonOption();
-    fuzz::require(!writeCommonOption().failed, "written options can be written again");
+    Session again;
+    std::ignore = readCommonOption(again.stcOption, again.stcYahooStopNo);
+    fuzz::require(!writeCommonOption(again.stcOption, again.stcYahooStopNo).failed,
+                  "written options can be written again");
     fuzz::require(settingsFile(COMMON_NAME) == written, "options read back as they were written");
 }
 
 void tablesRoundTrip(const std::string& bytes) {
-    const std::vector<std::pair<std::string_view, ListTable*>> lists = {{BLACKLIST1_NAME, &stcBlackList1},
-                                                                        {BLACKLIST2_NAME, &stcBlackList2},
-                                                                        {BLACKLIST3_NAME, &stcBlackList3},
-                                                                        {DESKEYWORD_NAME, &stcDesKeyword}};
+    Session session;
+    const std::vector<std::pair<std::string_view, ListTable*>> lists = {{BLACKLIST1_NAME, &session.stcBlackList1},
+                                                                        {BLACKLIST2_NAME, &session.stcBlackList2},
+                                                                        {BLACKLIST3_NAME, &session.stcBlackList3},
+                                                                        {DESKEYWORD_NAME, &session.stcDesKeyword}};
     for (int kind = 1; kind <= 4; ++kind) {
         const auto [name, table] = lists[kind - 1];
         test::writeFileBytes(workPath(DEF_FOLDER, name), bytes);
-        if (readListTable(kind).failed) continue;
+        if (readListTable(kind, session).failed) continue;
         const ListTable read = *table;
         if (writeListTable(name, read).failed) continue;
-        fuzz::require(!readListTable(kind).failed && *table == read, "a list table reads back as written");
+        fuzz::require(!readListTable(kind, session).failed && *table == read, "a list table reads back as written");
     }
-    const std::vector<std::pair<std::string_view, DistTable*>> ids = {{AUCTIONID_NAME, &stcAuctionIdTable},
-                                                                      {ASIN_NAME, &stcAsinTable}};
+    const std::vector<std::pair<std::string_view, DistTable*>> ids = {{AUCTIONID_NAME, &session.stcAuctionIdTable},
+                                                                      {ASIN_NAME, &session.stcAsinTable}};
     for (int kind = 1; kind <= 2; ++kind) {
         const auto [name, table] = ids[kind - 1];
         test::writeFileBytes(workPath(DEF_FOLDER, name), bytes);
-        if (readDistTable(kind).failed) continue;
+        if (readDistTable(kind, session).failed) continue;
         const std::vector<std::string> read = table->entries();
         if (writeListTable(name, read).failed) continue;
-        fuzz::require(!readDistTable(kind).failed && table->entries() == read, "an ID table reads back as written");
+        fuzz::require(!readDistTable(kind, session).failed && table->entries() == read,
+                      "an ID table reads back as written");
     }
 }
 
 void defineIniRoundTrip(const std::string& bytes) {
     test::writeFileBytes(workPath(DEF_FOLDER, DEFINEINI_NAME), bytes);
-    if (readDefineIni().failed || writeDefineIni().failed) return;
+    Session session;
+    if (readDefineIni(session.stcDefineIni).failed || writeDefineIni(session.stcDefineIni).failed) return;
     const std::string written = settingsFile(DEFINEINI_NAME);
-    fuzz::require(!readDefineIni().failed && !writeDefineIni().failed, "define.ini written reads again");
+    Session again;
+    fuzz::require(!readDefineIni(again.stcDefineIni).failed && !writeDefineIni(again.stcDefineIni).failed,
+                  "define.ini written reads again");
     fuzz::require(settingsFile(DEFINEINI_NAME) == written, "define.ini reads back as written");
 }
 

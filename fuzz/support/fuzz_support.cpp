@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/state.h"
-
 namespace torineo::fuzz {
 
 namespace {
@@ -24,7 +22,6 @@ void FuzzWorkDir::fresh() {
     for (const auto& entry : std::filesystem::directory_iterator(work_.path())) {
         std::filesystem::remove_all(entry.path());
     }
-    resetState();
     ui_.ui.shown.clear();
     ui_.ui.progressSteps.clear();
 }

@@ -12,7 +12,7 @@
 namespace torineo::fuzz {
 
 // One working folder and Ui for the whole fuzzing process; fresh() empties
-// the folder and the shared state before each input.
+// the folder and the Ui's record before each input.
 class FuzzWorkDir {
 public:
     static FuzzWorkDir& instance();

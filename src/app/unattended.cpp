@@ -14,7 +14,6 @@
 #include "core/file_probe.h"
 #include "core/paths.h"
 #include "core/popups.h"
-#include "core/state.h"
 #include "core/text_file.h"
 #include "inventory/invent_run.h"
 #include "marketplace/browser_platform.h"
@@ -95,8 +94,8 @@ Prepared prepare(const CommandLine& line) {
 
 // "読込" of the report and "実行", as in the window; the dialog folder the
 // user keeps for the window is left as it was.
-ToolRunResult checkInventory(ConsoleLines& lines, bool& overLimit) {
-    if (!prepareTool(INVENT_TOOL_KIND, BrowserStartTest::Skip)) return {true, false};
+ToolRunResult checkInventory(Session& session, ConsoleLines& lines, bool& overLimit) {
+    if (!prepareTool(INVENT_TOOL_KIND, session, BrowserStartTest::Skip)) return {true, false};
     InventRun run;
     run.onListingDecided([&lines, &run](std::size_t index, const inventURL_Ty& record) {
         const std::string sku(record.sku.view());
@@ -105,11 +104,14 @@ ToolRunResult checkInventory(ConsoleLines& lines, bool& overLimit) {
         if (record.remark && !(*record.remark).empty()) line += " " + *record.remark;
         lines.write(line);
     });
-    std::string dialogFolder = stcDefineIni.inventToolFolder;
+    std::string dialogFolder = session.stcDefineIni.inventToolFolder;
     const InventLoadResult load = run.loadReport(dialogFolder);
-    if (load.failed || !load.loaded || createBaseYahooUrl().failed) return {true, false};
+    if (load.failed || !load.loaded || createBaseYahooUrl(session.stcOption, session.stcDefineIni).failed) {
+        return {true, false};
+    }
     const InventRunResult ran =
-        run.getInventInfo({stcOption, stcBlackList1, stcBlackList2, stcAuctionIdTable, stcAsinTable, stcSellerInfo});
+        run.getInventInfo({session.stcOption, session.stcBlackList1, session.stcBlackList2, session.stcAuctionIdTable,
+                           session.stcAsinTable, session.stcSellerInfo});
     // Nobody can cancel here; a run that ends cancelled all the same did not finish.
     if (ran.failed || ran.cancelled) return {true, false};
     overLimit = ran.overLimit;
@@ -117,9 +119,9 @@ ToolRunResult checkInventory(ConsoleLines& lines, bool& overLimit) {
     return {false, false};
 }
 
-ToolRunResult search() {
-    if (!prepareTool(SEARCH_TOOL_KIND)) return {true, false};
-    const SearchToolResult ran = searchToolMain();
+ToolRunResult search(Session& session) {
+    if (!prepareTool(SEARCH_TOOL_KIND, session)) return {true, false};
+    const SearchToolResult ran = searchToolMain(session);
     return {ran.failed, ran.exitFlag};
 }
 
@@ -137,7 +139,8 @@ int runTool(const CommandLine& line, std::ostream& err) {
     bool overLimit = false;
     bool failed = false;
     if (line.mode == CommandMode::Inventory) {
-        failed = runStartupAround([&lines, &overLimit] { return checkInventory(lines, overLimit); });
+        failed = runStartupAround(
+            [&lines, &overLimit](Session& session) { return checkInventory(session, lines, overLimit); });
     } else {
         hideBrowserWindows();
         failed = runStartupAround(search);

@@ -14,7 +14,6 @@
 #include "core/failure.h"
 #include "core/http.h"
 #include "core/popups.h"
-#include "core/state.h"
 #include "core/term_number.h"
 #include "core/ui.h"
 
@@ -36,8 +35,9 @@ bool endsTheTerm(int code) { return code == YAHOO_ACCESS_LIMIT || (code >= YAHOO
 
 class TermCollection {
 public:
-    TermCollection(const RunTerm& term, long long stopCount, const PageCollected& pageCollected)
-        : term_(term), stopCount_(stopCount), pageCollected_(pageCollected) {}
+    TermCollection(const RunTerm& term, long long stopCount, const CollectionSettings& settings,
+                   const PageCollected& pageCollected)
+        : term_(term), stopCount_(stopCount), settings_(settings), pageCollected_(pageCollected) {}
     CollectionResult run();
 
 private:
@@ -49,6 +49,7 @@ private:
 
     RunTerm term_;
     long long stopCount_;
+    const CollectionSettings& settings_;
     const PageCollected& pageCollected_;
     std::unique_ptr<ProgressWindow> window_;
     // An error 91 to log once the window is closed, with its message or none.
@@ -93,7 +94,7 @@ Ending TermCollection::collectPage(long long pageIndex) {
         "「" + termNumber(term_.position) + "」- ヤフオク情報(" + std::to_string(pageIndex + 1) + "ページ)の取得";
     ui().showQuickMessage(std::string(SEARCH_TOOL), title + "開始", QUICK_MESSAGE_MILLISECONDS);
 
-    const YahooPageResult fetched = getYahooUrlInfo(term_.text(), static_cast<int>(pageIndex));
+    const YahooPageResult fetched = getYahooUrlInfo(term_.text(), static_cast<int>(pageIndex), settings_.baseUrls);
     if (!fetched.page) return endsTheTerm(fetched.code) ? Ending::Finished : failWith(std::string(NO_RESULT_PAGE));
     const auto list = fetched.page->first(HtmlQuery("div").classNamed(std::string(RESULT_LIST_CLASS)));
     if (!list) raiseFailure("the result page has no result list");
@@ -119,7 +120,7 @@ Ending TermCollection::collectPage(long long pageIndex) {
             return Ending::Cancelled;
         }
         showProgressStep(*window_, step, total);
-        YahooEntryResult entry = filterYahooEntry(entries[static_cast<std::size_t>(step - 1)]);
+        YahooEntryResult entry = filterYahooEntry(entries[static_cast<std::size_t>(step - 1)], settings_);
         if (watch.cancelled()) {
             dropCutShortPage();
             return Ending::Cancelled;
@@ -149,17 +150,18 @@ void TermCollection::dropCutShortPage() {
         const searchResult_Ty& item = items[row];
         // Only a candidate took its ID; a duplicate's ID was in the table before.
         if (item.status || !item.yahooAuctionId) continue;
-        const auto& ids = stcAuctionIdTable.entries();
+        const auto& ids = settings_.auctionIds.entries();
         const auto found = std::find(ids.begin(), ids.end(), *item.yahooAuctionId);
-        if (found != ids.end()) stcAuctionIdTable.removeRow(static_cast<std::size_t>(found - ids.begin()));
+        if (found != ids.end()) settings_.auctionIds.removeRow(static_cast<std::size_t>(found - ids.begin()));
     }
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(pageStart_), items.end());
 }
 
 }  // namespace
 
-CollectionResult getYahooInfo(const RunTerm& term, long long stopCount, const PageCollected& pageCollected) {
-    return TermCollection(term, stopCount, pageCollected).run();
+CollectionResult getYahooInfo(const RunTerm& term, long long stopCount, const CollectionSettings& settings,
+                              const PageCollected& pageCollected) {
+    return TermCollection(term, stopCount, settings, pageCollected).run();
 }
 
 }  // namespace torineo

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "auction/collection_settings.h"
 #include "core/search_run_lists.h"
 
 namespace torineo {
@@ -25,6 +26,7 @@ using PageCollected = std::function<bool()>;
 // The site having no further page, or refusing access, ends the term without
 // failure. A cancel takes the items of the page it cut short back out, with
 // the auction IDs they took.
-CollectionResult getYahooInfo(const RunTerm& term, long long stopCount, const PageCollected& pageCollected);
+CollectionResult getYahooInfo(const RunTerm& term, long long stopCount, const CollectionSettings& settings,
+                              const PageCollected& pageCollected);
 
 }  // namespace torineo

@@ -12,7 +12,6 @@
 #include "core/error_log.h"
 #include "core/failure.h"
 #include "core/number_text.h"
-#include "core/state.h"
 #include "core/trim.h"
 #include "settings/list_tables.h"
 
@@ -68,8 +67,8 @@ HtmlElement required(const HtmlElement& within, const HtmlQuery& wanted, std::st
     return *found;
 }
 
-int readItemPage(searchResult_Ty& item) {
-    YahooItemInfo info = getYahooIndInfo(item.yahooUrl);
+int readItemPage(searchResult_Ty& item, const CollectionSettings& settings) {
+    YahooItemInfo info = getYahooIndInfo(item.yahooUrl, settings.itemPage());
     item.yahooDesItem = std::move(info.description);
     item.yahooSubPicUrl = std::move(info.pictures);
     item.yahooSellerInfo = std::move(info.seller);
@@ -84,16 +83,16 @@ std::string tidyPostage(const std::string& shown) {
     return postage;
 }
 
-Stage testPostageAndSeller(const HtmlElement& entry, searchResult_Ty& item) {
+Stage testPostageAndSeller(const HtmlElement& entry, searchResult_Ty& item, const CollectionSettings& settings) {
     const HtmlElement priceInfo = required(entry, query("div", PRICE_INFO_CLASS), "price block");
     item.yahooPostage = tidyPostage(required(priceInfo, query("p", POSTAGE_CLASS), "postage").text());
     if (holds(*item.yahooPostage, ON_DELIVERY)) return {false, REASON_POSTAGE_ON_DELIVERY};
 
-    const TableSearchResult blacklisted = searchListTableNear(item.yahooDesItem, stcBlackList1);
+    const TableSearchResult blacklisted = searchListTableNear(item.yahooDesItem, settings.blackList1);
     if (blacklisted.failed) return {true};
     if (blacklisted.found) return {false, REASON_DESCRIPTION_BLACKLISTED};
     if (!item.yahooSellerInfo) return {};
-    switch (checkYahooSellerInfo(*item.yahooSellerInfo)) {
+    switch (checkYahooSellerInfo(*item.yahooSellerInfo, settings.options)) {
         case SELLER_RATING_SUM_LOW:
             return {false, REASON_RATING_SUM_LOW};
         case SELLER_RATING_GOOD_LOW:
@@ -105,13 +104,13 @@ Stage testPostageAndSeller(const HtmlElement& entry, searchResult_Ty& item) {
     }
 }
 
-Stage testTitle(const HtmlElement& imageLink, searchResult_Ty& item) {
+Stage testTitle(const HtmlElement& imageLink, searchResult_Ty& item, const CollectionSettings& settings) {
     if (auto image = imageLink.attribute(IMAGE_ATTRIBUTE)) item.yahooPicUrl = image->substr(0, image->find('?'));
     item.yahooName = imageLink.attribute(TITLE_ATTRIBUTE);
-    const TableSearchResult blacklisted = searchListTableNear(item.yahooName, stcBlackList1);
+    const TableSearchResult blacklisted = searchListTableNear(item.yahooName, settings.blackList1);
     if (blacklisted.failed) return {true};
     // Built for a blacklisted title too: the search result file shows it.
-    item.amazonKeyword = createAmazonKeyword(item.yahooName);
+    item.amazonKeyword = createAmazonKeyword(item.yahooName, settings.desKeyword);
     return {false, blacklisted.found ? REASON_TITLE_BLACKLISTED : ITEM_PASSES};
 }
 
@@ -125,7 +124,7 @@ long long amountOf(const HtmlElement& price) {
 
 long long countOf(const std::string& text) { return text == NOTHING_SHOWN ? 0 : toInteger(text); }
 
-Stage testPricesAndTimeLeft(const HtmlElement& entry, searchResult_Ty& item) {
+Stage testPricesAndTimeLeft(const HtmlElement& entry, searchResult_Ty& item, const option_Ty& options) {
     for (const HtmlElement& price : entry.every(query("span", PRICE_CLASS))) {
         const std::string label = required(price, query("span", PRICE_LABEL_CLASS), "price label").text();
         if (label == CURRENT_LABEL) item.yahooCurPrice = amountOf(price);
@@ -137,47 +136,47 @@ Stage testPricesAndTimeLeft(const HtmlElement& entry, searchResult_Ty& item) {
     // Hours and minutes left are always within the limit.
     if (!holds(*item.yahooRemainingTime, DAYS)) return {};
     const long long days = toInteger(replaceAll(*item.yahooRemainingTime, DAYS, ""));
-    return {false, days > stcOption.comdef.yahooRemainingTime.value() ? REASON_TOO_MANY_DAYS_LEFT : ITEM_PASSES};
+    return {false, days > options.comdef.yahooRemainingTime.value() ? REASON_TOO_MANY_DAYS_LEFT : ITEM_PASSES};
 }
 
-Stage testBoundaryAndBuyNow(const searchResult_Ty& item) {
+Stage testBoundaryAndBuyNow(const searchResult_Ty& item, const option_Ty& options) {
     if (item.yahooCurPrice && item.yahooDecPrice) {
-        const double share = stcOption.comdef.yahooBoundary.value() / 100.0;
+        const double share = options.comdef.yahooBoundary.value() / 100.0;
         const auto boundary = static_cast<long long>(static_cast<double>(*item.yahooDecPrice) * share);
         if (*item.yahooCurPrice < boundary) return {false, REASON_BELOW_BOUNDARY};
     }
-    const bool buyNowOnly = stcOption.comdef.yahooPromptFilter == PROMPT_FILTER_BUY_NOW_ONLY;
+    const bool buyNowOnly = options.comdef.yahooPromptFilter == PROMPT_FILTER_BUY_NOW_ONLY;
     if (buyNowOnly && item.yahooCurPrice && !item.yahooDecPrice) return {false, REASON_CURRENT_PRICE_ONLY};
     return {};
 }
 
-Stage testPriceAndBids(searchResult_Ty& item) {
+Stage testPriceAndBids(searchResult_Ty& item, const option_Ty& options) {
     item.yahooPrice = item.yahooCurPrice ? item.yahooCurPrice : item.yahooDecPrice;
     int status = ITEM_PASSES;
-    if (item.yahooPrice && *item.yahooPrice < stcOption.comdef.yahooMinPrice.value()) status = REASON_PRICE_TOO_LOW;
+    if (item.yahooPrice && *item.yahooPrice < options.comdef.yahooMinPrice.value()) status = REASON_PRICE_TOO_LOW;
     // The bid test comes second, so its code replaces the price code.
     const long long bids = item.yahooBidEntry.value();
-    const std::optional<std::string>& bidFilter = stcOption.comdef.yahooBidFilter;
+    const std::optional<std::string>& bidFilter = options.comdef.yahooBidFilter;
     if (bidFilter == BID_FILTER_BIDDING && bids == 0) status = REASON_NO_BIDS;
     if (bidFilter == BID_FILTER_UNBID && bids > 0) status = REASON_HAS_BIDS;
     return {false, status};
 }
 
-Stage takeAuctionId(const HtmlElement& entry, searchResult_Ty& item) {
+Stage takeAuctionId(const HtmlElement& entry, searchResult_Ty& item, DistTable& auctionIds) {
     const auto bonus = entry.first(query("div", BONUS_CLASS));
     const std::optional<std::string> shown = bonus ? bonus->attribute(AUCTION_ID_ATTRIBUTE) : std::nullopt;
     // The listing's SKU is made of the ID: without it the item could never be
     // listed, and its row would fail the output of its whole batch.
     if (!shown || trimBlanks(*shown).empty()) return {false, REASON_ITEM_PAGE};
     item.yahooAuctionId = trimBlanks(*shown);
-    const TableAddResult added = addDistListTable(item.yahooAuctionId, stcAuctionIdTable);
+    const TableAddResult added = addDistListTable(item.yahooAuctionId, auctionIds);
     if (added.failed) return {true};
     return {false, added.added ? ITEM_PASSES : REASON_AUCTION_ID_TAKEN};
 }
 
 }  // namespace
 
-YahooEntryResult filterYahooEntry(const HtmlElement& entry) {
+YahooEntryResult filterYahooEntry(const HtmlElement& entry, const CollectionSettings& settings) {
     YahooEntryResult result;
     searchResult_Ty& item = result.item;
     const HtmlElement imageLink =
@@ -189,14 +188,14 @@ YahooEntryResult filterYahooEntry(const HtmlElement& entry) {
     // The stages after the item page, in their order; each runs only while
     // the item is still a candidate.
     const std::array<std::function<Stage()>, 6> stages = {
-        [&] { return testPostageAndSeller(entry, item); },
-        [&] { return testTitle(imageLink, item); },
-        [&] { return testPricesAndTimeLeft(entry, item); },
-        [&] { return testBoundaryAndBuyNow(item); },
-        [&] { return testPriceAndBids(item); },
-        [&] { return takeAuctionId(entry, item); },
+        [&] { return testPostageAndSeller(entry, item, settings); },
+        [&] { return testTitle(imageLink, item, settings); },
+        [&] { return testPricesAndTimeLeft(entry, item, settings.options); },
+        [&] { return testBoundaryAndBuyNow(item, settings.options); },
+        [&] { return testPriceAndBids(item, settings.options); },
+        [&] { return takeAuctionId(entry, item, settings.auctionIds); },
     };
-    int status = readItemPage(item);
+    int status = readItemPage(item, settings);
     for (const auto& stage : stages) {
         if (status != ITEM_PASSES) break;
         const Stage found = stage();

@@ -3,6 +3,7 @@
 // chain of filters that keeps the item as a candidate or drops it with a
 // reason code.
 
+#include "auction/collection_settings.h"
 #include "core/html.h"
 #include "core/search_result.h"
 
@@ -31,9 +32,9 @@ struct [[nodiscard]] YahooEntryResult {
 // Reads the entry's item page and seller (getYahooIndInfo) and runs the
 // item through the filters in their fixed order; every stage after the item
 // page runs only while the item is still a candidate. A candidate's auction
-// ID is added to stcAuctionIdTable. Throws for an entry laid out otherwise
+// ID is added to the auction-ID table. Throws for an entry laid out otherwise
 // than the site's own (a missing bid or time-left element, a price or day
 // count that is no number).
-YahooEntryResult filterYahooEntry(const HtmlElement& entry);
+YahooEntryResult filterYahooEntry(const HtmlElement& entry, const CollectionSettings& settings);
 
 }  // namespace torineo

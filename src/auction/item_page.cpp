@@ -7,7 +7,6 @@
 #include "auction/seller_page.h"
 #include "core/constants.h"
 #include "core/failure.h"
-#include "core/state.h"
 #include "settings/list_tables.h"
 
 namespace torineo {
@@ -41,12 +40,12 @@ std::vector<std::string> picturesOf(const HtmlDocument& page) {
 }
 
 // Steps from the seller's name to the seller record; 0 when the seller passes.
-int readSeller(const HtmlDocument& page, YahooItemInfo& info) {
+int readSeller(const HtmlDocument& page, const ItemPageSettings& settings, YahooItemInfo& info) {
     const auto nameElement = page.first(HtmlQuery("span").classNamed(std::string(SELLER_NAME_CLASS)));
     if (!nameElement) return REASON_SELLER_NAME;
     const std::string name = tidySellerName(nameElement->text());
 
-    const TableSearchResult blacklisted = searchListTable(name, stcBlackList2);
+    const TableSearchResult blacklisted = searchListTable(name, settings.blackList2);
     if (blacklisted.failed) return REASON_SELLER_NAME;
     if (blacklisted.found) return REASON_SELLER_BLACKLISTED;
 
@@ -57,15 +56,15 @@ int readSeller(const HtmlDocument& page, YahooItemInfo& info) {
 
     const SellerProfileResult profile = getSellerProfile(*sellerUrl);
     if (profile.code != 0) return REASON_SELLER_DETAILS;
-    const TableSearchResult profileBlacklisted = searchListTableNear(profile.profile, stcBlackList1);
+    const TableSearchResult profileBlacklisted = searchListTableNear(profile.profile, settings.blackList1);
     if (profileBlacklisted.failed) return REASON_SELLER_DETAILS;
     if (profileBlacklisted.found) return REASON_PROFILE_BLACKLISTED;
 
     const EvaluationResult ratings = getEvaluation(*profile.ratingUrl);
     if (ratings.failed) return REASON_SELLER_DETAILS;
 
-    stcSellerInfo.push_back({std::nullopt, name, *profile.profile, ratings.ratingSum, ratings.ratingGood});
-    info.seller = stcSellerInfo.back();
+    settings.sellerCache.push_back({std::nullopt, name, *profile.profile, ratings.ratingSum, ratings.ratingGood});
+    info.seller = settings.sellerCache.back();
     return ITEM_PASSES;
 }
 
@@ -78,7 +77,7 @@ std::optional<int> conditionIndex(const std::string& value) {
 }
 
 // Walks the name/value pairs of the details block; 0 unless a region test ends the reading.
-int readDetails(const HtmlDocument& page, YahooItemInfo& info) {
+int readDetails(const HtmlDocument& page, const ItemPageSettings& settings, YahooItemInfo& info) {
     const auto details = page.first(HtmlQuery("div").id(std::string(DETAILS_ID)));
     if (!details) raiseFailure("the item page has no details block");
     const auto names = details->every(HtmlQuery("dt").classNamed(std::string(DETAIL_NAME_CLASS)));
@@ -93,11 +92,11 @@ int readDetails(const HtmlDocument& page, YahooItemInfo& info) {
         } else if (name == SHIPPING_ROW) {
             for (std::size_t span = 0; span < SHIPPING_TIMES.size(); ++span) {
                 if (value.find(SHIPPING_TIMES[span]) == std::string::npos) continue;
-                info.daysToShip = stcOption.daysToShip.at(span);
+                info.daysToShip = settings.options.daysToShip.at(span);
                 break;
             }
         } else {
-            const TableSearchResult blacklisted = searchListTableNear(value, stcBlackList3);
+            const TableSearchResult blacklisted = searchListTableNear(value, settings.blackList3);
             if (blacklisted.failed) return REASON_REGION_TEST;
             if (blacklisted.found) return REASON_REGION_BLACKLISTED;
         }
@@ -105,23 +104,23 @@ int readDetails(const HtmlDocument& page, YahooItemInfo& info) {
     return ITEM_PASSES;
 }
 
-int readItemPage(const HtmlDocument& page, YahooItemInfo& info) {
+int readItemPage(const HtmlDocument& page, const ItemPageSettings& settings, YahooItemInfo& info) {
     info.pictures = picturesOf(page);
 
     const auto description = page.first(HtmlQuery("div").classNamed(std::string(DESCRIPTION_CLASS)));
     if (!description) return REASON_DESCRIPTION;
     info.description = tidyDescription(description->text());
 
-    if (const int code = readSeller(page, info); code != ITEM_PASSES) return code;
-    if (const int code = readDetails(page, info); code != ITEM_PASSES) return code;
+    if (const int code = readSeller(page, settings, info); code != ITEM_PASSES) return code;
+    if (const int code = readDetails(page, settings, info); code != ITEM_PASSES) return code;
     if (info.condition == -1) return REASON_CONDITION;
-    if (!info.daysToShip) info.daysToShip = stcOption.daysToShip.at(SLOWEST_SHIPPING);
+    if (!info.daysToShip) info.daysToShip = settings.options.daysToShip.at(SLOWEST_SHIPPING);
     return ITEM_PASSES;
 }
 
 }  // namespace
 
-YahooItemInfo getYahooIndInfo(const std::string& productUrl) {
+YahooItemInfo getYahooIndInfo(const std::string& productUrl, const ItemPageSettings& settings) {
     YahooItemInfo info;
     const YahooPageResult fetched = getYahooHtml(productUrl);
     if (!fetched.page) {
@@ -129,7 +128,7 @@ YahooItemInfo getYahooIndInfo(const std::string& productUrl) {
         return info;
     }
     try {
-        info.code = readItemPage(*fetched.page, info);
+        info.code = readItemPage(*fetched.page, settings, info);
     } catch (...) {
         // An item page laid out otherwise than the site's own: the item is dropped, not the run.
         info.code = REASON_ITEM_PAGE;

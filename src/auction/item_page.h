@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/option_record.h"
 #include "core/seller_info.h"
+#include "core/tables.h"
 
 namespace torineo {
 
@@ -37,9 +39,18 @@ struct YahooItemInfo {
     std::optional<long long> daysToShip;
 };
 
+// What an item page's tests read, and the seller cache every seller read goes into.
+struct ItemPageSettings {
+    const option_Ty& options;  // days to ship
+    const ListTable& blackList1;
+    const ListTable& blackList2;
+    const ListTable& blackList3;
+    std::vector<sellerInfo_Ty>& sellerCache;
+};
+
 // Reads the item page, the seller page and the rating page. The first step
 // that ends the reading gives its code, with the values gathered so far.
-// A seller that reaches the rating step is appended to stcSellerInfo.
-YahooItemInfo getYahooIndInfo(const std::string& productUrl);
+// A seller that reaches the rating step is appended to the seller cache.
+YahooItemInfo getYahooIndInfo(const std::string& productUrl, const ItemPageSettings& settings);
 
 }  // namespace torineo

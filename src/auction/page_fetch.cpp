@@ -52,16 +52,17 @@ const std::vector<Notice>& finalNotices(AddressKind kind) {
 // A seller page with one of these texts says the term is no seller.
 constexpr std::array<std::string_view, 3> NOT_A_SELLER = {YAHOO_NONE3, YAHOO_NONE4, YAHOO_NONE5};
 
-std::vector<Address> addressesFor(const std::string& term, int rowNo, bool byId) {
+std::vector<Address> addressesFor(const std::string& term, int rowNo, const YahooBaseUrls& baseUrls, bool byId) {
     if (byId) return {{AddressKind::Direct, replaceAll(yahooAuctionIdTemplate(), AUCTION_ID_MARK, term)}};
     std::vector<Address> addresses;
     if (term.starts_with("http")) addresses.push_back({AddressKind::Direct, term});
     const std::string joined = linkKeyword(term);
     const std::string offset = std::to_string(static_cast<long long>(YAHOO_PAGESIZE) * rowNo + 1);
+    addresses.push_back({AddressKind::Seller,
+                         replaceAll(replaceAll(baseYahooSellerUrl(baseUrls), SELLER_MARK, joined), PAGE_MARK, offset)});
     addresses.push_back(
-        {AddressKind::Seller, replaceAll(replaceAll(baseYahooSellerUrl(), SELLER_MARK, joined), PAGE_MARK, offset)});
-    addresses.push_back(
-        {AddressKind::Keyword, replaceAll(replaceAll(baseYahooKeywordUrl(), KEYWORD_MARK, joined), PAGE_MARK, offset)});
+        {AddressKind::Keyword,
+         replaceAll(replaceAll(baseYahooKeywordUrl(baseUrls), KEYWORD_MARK, joined), PAGE_MARK, offset)});
     return addresses;
 }
 
@@ -89,10 +90,10 @@ YahooPageResult getYahooHtml(const std::string& getUrl) {
     }
 }
 
-YahooPageResult getYahooUrlInfo(const std::string& getInfo, int rowNo, bool getID) {
+YahooPageResult getYahooUrlInfo(const std::string& getInfo, int rowNo, const YahooBaseUrls& baseUrls, bool getID) {
     try {
         YahooPageResult lastFailure{YAHOO_FETCH_FAILED, std::nullopt};
-        for (const Address& address : addressesFor(getInfo, rowNo, getID)) {
+        for (const Address& address : addressesFor(getInfo, rowNo, baseUrls, getID)) {
             YahooPageResult fetched = getYahooHtml(address.url);
             if (!fetched.page) {
                 lastFailure = std::move(fetched);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "auction/search_address.h"
 #include "core/html.h"
 
 namespace torineo {
@@ -43,8 +44,9 @@ YahooPageResult getYahooHtml(const std::string& getUrl);
 
 // The page for a search term (its direct address when it starts with "http",
 // else the seller's list, else the keyword search, at page index `rowNo`), or
-// with `getID` the item page of an auction ID.
-YahooPageResult getYahooUrlInfo(const std::string& getInfo, int rowNo, bool getID = false);
+// with `getID` the item page of an auction ID, which needs no search address.
+YahooPageResult getYahooUrlInfo(const std::string& getInfo, int rowNo, const YahooBaseUrls& baseUrls,
+                                bool getID = false);
 
 // The page's text with its line feeds removed, where the site's notices are looked for.
 std::string noticeText(const HtmlDocument& page);

@@ -10,7 +10,6 @@
 #include "core/error_log.h"
 #include "core/failure.h"
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "core/trim.h"
 
 namespace torineo {
@@ -56,9 +55,9 @@ constexpr std::array<SortKeys, 12> SORT_KEYS = {{
     {"注目のオークション順", "featured", "d"},
 }};
 
-const std::string& extractOrder() {
+const std::string& extractOrder(const option_Ty& options) {
     static const std::string none;
-    return stcOption.comdef.yahooExtractOrder ? *stcOption.comdef.yahooExtractOrder : none;
+    return options.comdef.yahooExtractOrder ? *options.comdef.yahooExtractOrder : none;
 }
 
 // RFC 3986 unreserved characters, plus "/" which the site takes as it is.
@@ -95,18 +94,22 @@ bool isAddressSafeAuctionId(std::string_view id) {
     });
 }
 
-std::string baseYahooSellerUrl() { return stcBaseYahooSellerUrl.value_or(yahooSellerTemplate()); }
-std::string baseYahooKeywordUrl() { return stcBaseYahooKeywordUrl.value_or(yahooKeywordTemplate()); }
+std::string baseYahooSellerUrl(const YahooBaseUrls& urls) {
+    return urls.stcBaseYahooSellerUrl.value_or(yahooSellerTemplate());
+}
+std::string baseYahooKeywordUrl(const YahooBaseUrls& urls) {
+    return urls.stcBaseYahooKeywordUrl.value_or(yahooKeywordTemplate());
+}
 
-ProductStatusResult getYahooProductStatus() {
+ProductStatusResult getYahooProductStatus(const define_Ty& defineIni) {
     try {
         const std::array<std::pair<bool, std::string_view>, 6> flags = {{
-            {stcDefineIni.yahooNewStatus, "1"},
-            {stcDefineIni.yahooUsedLikeNewStatus, "3"},
-            {stcDefineIni.yahooUsedVeryGoodStatus, "4"},
-            {stcDefineIni.yahooUsedGood1Status, "5"},
-            {stcDefineIni.yahooUsedGood2Status, "6"},
-            {stcDefineIni.yahooUsedAcceptableStatus, "7"},
+            {defineIni.yahooNewStatus, "1"},
+            {defineIni.yahooUsedLikeNewStatus, "3"},
+            {defineIni.yahooUsedVeryGoodStatus, "4"},
+            {defineIni.yahooUsedGood1Status, "5"},
+            {defineIni.yahooUsedGood2Status, "6"},
+            {defineIni.yahooUsedAcceptableStatus, "7"},
         }};
         std::string conditionSet;
         for (const auto& [set, code] : flags) {
@@ -121,10 +124,10 @@ ProductStatusResult getYahooProductStatus() {
     }
 }
 
-SelectCodeResult getSelectCode() {
+SelectCodeResult getSelectCode(const option_Ty& options) {
     try {
         for (const auto& [order, code] : SELECT_CODES) {
-            if (order == extractOrder()) return {false, std::string(code)};
+            if (order == extractOrder(options)) return {false, std::string(code)};
         }
         return {false, std::string(DEFAULT_SELECT_CODE)};
     } catch (...) {
@@ -133,10 +136,10 @@ SelectCodeResult getSelectCode() {
     }
 }
 
-SortKeysResult getS1andO1Type() {
+SortKeysResult getS1andO1Type(const option_Ty& options) {
     try {
         for (const SortKeys& keys : SORT_KEYS) {
-            if (keys.order == extractOrder()) return {false, std::string(keys.s1), std::string(keys.o1)};
+            if (keys.order == extractOrder(options)) return {false, std::string(keys.s1), std::string(keys.o1)};
         }
         return {false, std::string(DEFAULT_SORT_KEYS.first), std::string(DEFAULT_SORT_KEYS.second)};
     } catch (...) {
@@ -145,28 +148,29 @@ SortKeysResult getS1andO1Type() {
     }
 }
 
-BaseUrlResult createBaseYahooUrl() {
+BaseUrlResult createBaseYahooUrl(const option_Ty& options, const define_Ty& defineIni) {
     try {
-        const ProductStatusResult status = getYahooProductStatus();
-        if (status.failed) return {true};
-        const SelectCodeResult select = getSelectCode();
-        if (select.failed) return {true};
+        const ProductStatusResult status = getYahooProductStatus(defineIni);
+        if (status.failed) return {true, {}};
+        const SelectCodeResult select = getSelectCode(options);
+        if (select.failed) return {true, {}};
         const std::string pageSize = std::to_string(YAHOO_PAGESIZE);
+        YahooBaseUrls urls;
 
         std::string seller = replaceAll(yahooSellerTemplate(), PAGE_SIZE_MARK, pageSize);
         seller = replaceAll(seller, CONDITION_MARK, status.conditionSet);
-        stcBaseYahooSellerUrl = replaceAll(seller, SELECT_MARK, select.selectCode);
+        urls.stcBaseYahooSellerUrl = replaceAll(seller, SELECT_MARK, select.selectCode);
 
-        const SortKeysResult sort = getS1andO1Type();
-        if (sort.failed) return {true};
+        const SortKeysResult sort = getS1andO1Type(options);
+        if (sort.failed) return {true, {}};
         std::string keyword = replaceAll(yahooKeywordTemplate(), PAGE_SIZE_MARK, pageSize);
         keyword = replaceAll(keyword, CONDITION_MARK, status.conditionSet);
         keyword = replaceAll(keyword, S1_MARK, sort.s1);
-        stcBaseYahooKeywordUrl = replaceAll(keyword, O1_MARK, sort.o1);
-        return {false};
+        urls.stcBaseYahooKeywordUrl = replaceAll(keyword, O1_MARK, sort.o1);
+        return {false, std::move(urls)};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
-        return {true};
+        return {true, {}};
     }
 }
 

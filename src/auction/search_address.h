@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/define_record.h"
+#include "core/option_record.h"
+
 namespace torineo {
 
 // Paths and queries of the templates; the hosts come from siteAddresses().
@@ -40,13 +43,21 @@ std::string yahooAuctionIdTemplate();
 // of that kind that it does not know.
 bool isAddressSafeAuctionId(std::string_view id);
 
-// The run's templates (stcBaseYahooSellerUrl, stcBaseYahooKeywordUrl), the
-// raw ones until createBaseYahooUrl builds them.
-std::string baseYahooSellerUrl();
-std::string baseYahooKeywordUrl();
+// The site's search addresses with the options' page size, condition set and
+// sort order filled in; term and page offset stay open. Absent until
+// createBaseYahooUrl builds them, which stands for the raw template.
+struct YahooBaseUrls {
+    std::optional<std::string> stcBaseYahooSellerUrl;
+    std::optional<std::string> stcBaseYahooKeywordUrl;
+};
+
+// The run's templates, the raw ones until createBaseYahooUrl builds them.
+std::string baseYahooSellerUrl(const YahooBaseUrls& urls);
+std::string baseYahooKeywordUrl(const YahooBaseUrls& urls);
 
 struct [[nodiscard]] BaseUrlResult {
     bool failed = false;
+    YahooBaseUrls urls;
 };
 
 struct [[nodiscard]] ProductStatusResult {
@@ -67,16 +78,16 @@ struct [[nodiscard]] SortKeysResult {
 
 // Rebuilds both run templates from the definition record and the options;
 // stops at its first failing step.
-BaseUrlResult createBaseYahooUrl();
+BaseUrlResult createBaseYahooUrl(const option_Ty& options, const define_Ty& defineIni);
 
 // The condition codes of the set condition flags, joined with "%2C".
-ProductStatusResult getYahooProductStatus();
+ProductStatusResult getYahooProductStatus(const define_Ty& defineIni);
 
 // The seller search's "select" value for the extract order.
-SelectCodeResult getSelectCode();
+SelectCodeResult getSelectCode(const option_Ty& options);
 
 // The keyword search's "s1" and "o1" values for the extract order.
-SortKeysResult getS1andO1Type();
+SortKeysResult getS1andO1Type(const option_Ty& options);
 
 // The term's words (split at any white space, U+3000 included), each
 // percent-encoded as UTF-8 and joined with "+"; with `chgFlag` false joined

@@ -8,7 +8,6 @@
 #include "core/error_log.h"
 #include "core/failure.h"
 #include "core/number_text.h"
-#include "core/state.h"
 #include "core/trim.h"
 
 namespace torineo {
@@ -66,9 +65,9 @@ EvaluationResult getEvaluation(const std::string& evaUrl) {
     }
 }
 
-int checkYahooSellerInfo(const sellerInfo_Ty& sellerInfo) {
+int checkYahooSellerInfo(const sellerInfo_Ty& sellerInfo, const option_Ty& options) {
     try {
-        const auto& conditions = stcOption.comdef;
+        const auto& conditions = options.comdef;
         if (!conditions.yahooRatingSum || !conditions.yahooRatingGood)
             raiseFailure("a seller rating threshold is not set");
         if (sellerInfo.yahooRatingSum < *conditions.yahooRatingSum) return SELLER_RATING_SUM_LOW;

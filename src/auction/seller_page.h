@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/option_record.h"
 #include "core/seller_info.h"
 
 namespace torineo {
@@ -38,6 +39,6 @@ EvaluationResult getEvaluation(const std::string& evaUrl);
 
 // Against yahooRatingSum, then yahooRatingGood; a figure equal to its
 // threshold passes. An absent threshold is a failure (logged).
-int checkYahooSellerInfo(const sellerInfo_Ty& sellerInfo);
+int checkYahooSellerInfo(const sellerInfo_Ty& sellerInfo, const option_Ty& options);
 
 }  // namespace torineo

@@ -7,7 +7,6 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/popups.h"
-#include "core/state.h"
 #include "core/ui.h"
 #include "inventory/invent_result_viewer.h"
 #include "searchui/result_viewers.h"
@@ -18,7 +17,7 @@ namespace {
 
 constexpr int FINISHED_POPUP = 9;
 
-InventToolFramResult runEvents(InventToolWindow& window, InventRun& run, std::string& inventToolFolder,
+InventToolFramResult runEvents(InventToolWindow& window, InventRun& run, Session& session,
                                const ToolEntry& searchTool) {
     for (;;) {
         switch (window.waitForEvent()) {
@@ -27,7 +26,8 @@ InventToolFramResult runEvents(InventToolWindow& window, InventRun& run, std::st
                 return {};
             case InventToolCommand::Load:
                 // A report that cannot be read is logged; the window goes on with what it showed.
-                if (run.loadReport(inventToolFolder).loaded) window.showListings(inventListingRows(run.records()));
+                if (run.loadReport(session.stcDefineIni.inventToolFolder).loaded)
+                    window.showListings(inventListingRows(run.records()));
                 break;
             case InventToolCommand::ChangeTool: {
                 if (!popupChangeTool(SEARCH_TOOL_KIND)) break;
@@ -46,7 +46,8 @@ InventToolFramResult runEvents(InventToolWindow& window, InventRun& run, std::st
                 std::ignore = errorLogFram();
                 break;
             case InventToolCommand::Run:
-                if (createBaseYahooUrl().failed) return {false, true, false};
+                // The check reads auctions by ID; the addresses are built for their failure alone.
+                if (createBaseYahooUrl(session.stcOption, session.stcDefineIni).failed) return {false, true, false};
                 return {true, false, false};
         }
     }
@@ -63,12 +64,12 @@ std::vector<InventListingRow> inventListingRows(const std::vector<inventURL_Ty>&
     return rows;
 }
 
-InventToolFramResult inventToolFram(InventRun& run, std::string& inventToolFolder, const ToolEntry& searchTool) {
+InventToolFramResult inventToolFram(InventRun& run, Session& session, const ToolEntry& searchTool) {
     InventToolFramResult result;
     std::unique_ptr<InventToolWindow> window;
     try {
         window = ui().openInventToolWindow(inventListingRows(run.records()));
-        result = runEvents(*window, run, inventToolFolder, searchTool);
+        result = runEvents(*window, run, session, searchTool);
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         result = {false, true, false};
@@ -82,12 +83,12 @@ InventToolFramResult inventToolFram(InventRun& run, std::string& inventToolFolde
     return result;
 }
 
-ToolRunResult inventToolMain(InventRun& run, const ToolEntry& searchTool) {
+ToolRunResult inventToolMain(InventRun& run, Session& session, const ToolEntry& searchTool) {
     try {
-        const InventRunSettings settings{stcOption,         stcBlackList1, stcBlackList2,
-                                         stcAuctionIdTable, stcAsinTable,  stcSellerInfo};
+        const InventRunSettings settings{session.stcOption,         session.stcBlackList1, session.stcBlackList2,
+                                         session.stcAuctionIdTable, session.stcAsinTable,  session.stcSellerInfo};
         for (;;) {
-            const InventToolFramResult window = inventToolFram(run, stcDefineIni.inventToolFolder, searchTool);
+            const InventToolFramResult window = inventToolFram(run, session, searchTool);
             if (window.exitFlag) return {window.failed, true};
             if (!window.runRequested) return {window.failed, false};
             const InventRunResult runResult = run.getInventInfo(settings);

@@ -7,6 +7,7 @@
 #include "core/invent_tool_window.h"
 #include "core/tool_switch.h"
 #include "inventory/invent_run.h"
+#include "settings/session.h"
 
 namespace torineo {
 
@@ -22,11 +23,11 @@ std::vector<InventListingRow> inventListingRows(const std::vector<inventURL_Ty>&
 // Shows the window over the run's listings until a run is requested, the
 // window is closed, the user switches to the search tool (`searchTool` is run
 // to its end and its result handed back) or a failure ends it.
-[[nodiscard]] InventToolFramResult inventToolFram(InventRun& run, std::string& inventToolFolder,
-                                                  const ToolEntry& searchTool);
+// The report is asked for starting in the session's inventory tool folder.
+[[nodiscard]] InventToolFramResult inventToolFram(InventRun& run, Session& session, const ToolEntry& searchTool);
 
 // The tool from start to end over `run`'s listings (those loaded last, kept
 // across tool switches): the window, and a run whenever the window asks.
-[[nodiscard]] ToolRunResult inventToolMain(InventRun& run, const ToolEntry& searchTool);
+[[nodiscard]] ToolRunResult inventToolMain(InventRun& run, Session& session, const ToolEntry& searchTool);
 
 }  // namespace torineo

@@ -211,7 +211,7 @@ ListingCheck checkListing(const inventURL_Ty& record, const ListingCheckSettings
         endWithDelete(decided, REASON_NO_ITEM_PAGE);
         return check;
     }
-    YahooPageResult fetched = getYahooUrlInfo(*auctionId, 0, true);
+    YahooPageResult fetched = getYahooUrlInfo(*auctionId, 0, {}, true);
     if (fetched.code == YAHOO_ACCESS_LIMIT) return {ListingOutcome::AccessLimit, record};
     if (!fetched.page) {
         const auto [reason, prefix] = missingPageReason(fetched.code);

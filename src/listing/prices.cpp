@@ -6,7 +6,6 @@
 
 #include "core/failure.h"
 #include "core/number_text.h"
-#include "core/state.h"
 
 namespace torineo {
 
@@ -77,8 +76,8 @@ ListingPrices calculatePrices(std::optional<long long> auctionPrice, const std::
     return prices;
 }
 
-ListingPrices calculatePrices(std::optional<long long> auctionPrice, FloorRule rule) {
-    return calculatePrices(auctionPrice, stcOption.priceTable, stcOption.defStopper, rule);
+ListingPrices calculatePrices(std::optional<long long> auctionPrice, const option_Ty& options, FloorRule rule) {
+    return calculatePrices(auctionPrice, options.priceTable, options.defStopper, rule);
 }
 
 }  // namespace torineo

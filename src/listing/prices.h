@@ -28,7 +28,8 @@ std::optional<long long> tableSellingPrice(long long auctionPrice, const std::ve
 ListingPrices calculatePrices(std::optional<long long> auctionPrice, const std::vector<PriceRow>& priceTable,
                               const std::vector<StopperRow>& defStopper, FloorRule rule);
 
-// The same with the tables of stcOption.
-ListingPrices calculatePrices(std::optional<long long> auctionPrice, FloorRule rule = FloorRule::SearchTool);
+// The same with the tables of `options`.
+ListingPrices calculatePrices(std::optional<long long> auctionPrice, const option_Ty& options,
+                              FloorRule rule = FloorRule::SearchTool);
 
 }  // namespace torineo

@@ -96,7 +96,7 @@ void storeCounters(const RunTerm& term, const Counters& counters) {
 
 // Writes rows `exitAmazonRow` to `end` - 1 of the term and moves the term's
 // output counters in memory; failures are thrown.
-void writeBatch(const RunTerm& term, long long end, const std::vector<std::string>& comment) {
+void writeBatch(const RunTerm& term, long long end, const option_Ty& options, DistTable& auctionIds) {
     const execInfo_Ty& record = term.record();
 
     BatchFile searchResult(RESULTS_FOLDER, std::string(SEARCH_NAME));
@@ -121,12 +121,12 @@ void writeBatch(const RunTerm& term, long long end, const std::vector<std::strin
                       record.priceOutputEnt.value_or(0)};
     for (long long row = record.exitAmazonRow.value_or(0); row < end; ++row) {
         const searchResult_Ty& item = term.items().at(static_cast<std::size_t>(row));
-        releaseDroppedAuctionId(item);
+        releaseDroppedAuctionId(item, auctionIds);
         searchResult.write(searchResultRow(item));
         ++counters.result;
         if (item.status) continue;
-        const ListingPrices prices = calculatePrices(item.yahooPrice);
-        newListing.write(newListingRow(item, prices, comment));
+        const ListingPrices prices = calculatePrices(item.yahooPrice, options);
+        newListing.write(newListingRow(item, prices, options.yahooComment));
         ++counters.advert;
         priceRule.write(priceRuleRow(listingSku(item), prices));
         ++counters.price;
@@ -158,11 +158,12 @@ std::string priceRuleFileName(const std::string& stamp) {
     return std::string(PRICE_NAME) + "_" + stamp + std::string(TXT_EXTENSION);
 }
 
-OutputSearchResultResult outputSearchResult(const RunTerm& term, std::size_t getRowPos, const option_Ty& options) {
+OutputSearchResultResult outputSearchResult(const RunTerm& term, std::size_t getRowPos, const option_Ty& options,
+                                            DistTable& auctionIds) {
     const long long end = static_cast<long long>(getRowPos) + 1;
     try {
         if (!closesBatch(end, term.record().allResultRow.value_or(0), options.amazonTempFileNum)) return {false};
-        writeBatch(term, end, options.yahooComment);
+        writeBatch(term, end, options, auctionIds);
     } catch (const std::system_error& error) {
         logCaughtFailure(92, osErrorMessage(error));
         return {true};
@@ -172,7 +173,7 @@ OutputSearchResultResult outputSearchResult(const RunTerm& term, std::size_t get
     }
     // The table takes the batch's listings and loses its dropped items before
     // the batch counts; a resume that writes the batch again finds it so.
-    return {writeRunAuctionIdTable(term.items(), static_cast<std::size_t>(end)).failed};
+    return {writeRunAuctionIdTable(term.items(), static_cast<std::size_t>(end), auctionIds).failed};
 }
 
 }  // namespace torineo

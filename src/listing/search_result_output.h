@@ -11,6 +11,7 @@
 
 #include "core/option_record.h"
 #include "core/search_run_lists.h"
+#include "core/tables.h"
 
 namespace torineo {
 
@@ -21,8 +22,10 @@ struct [[nodiscard]] OutputSearchResultResult {
 // Called once per finished item (row `getRowPos` of the item list) of
 // `term`. Writes the rows from the term's exitAmazonRow up to this one when
 // the batch is complete: every amazonTempFileNum rows of `options` and after
-// the term's last row. Otherwise writes nothing.
-OutputSearchResultResult outputSearchResult(const RunTerm& term, std::size_t getRowPos, const option_Ty& options);
+// the term's last row. Otherwise writes nothing. A written dropped item gives
+// its auction ID back to `auctionIds`, and the table is saved with the batch.
+OutputSearchResultResult outputSearchResult(const RunTerm& term, std::size_t getRowPos, const option_Ty& options,
+                                            DistTable& auctionIds);
 
 // The 14-digit stamp of the run's listing files: the run's start time
 // without separators, or the current local time when it has none.

@@ -11,7 +11,6 @@
 #include "core/failure.h"
 #include "core/http.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "marketplace/pause.h"
 
 namespace torineo {
@@ -21,10 +20,12 @@ namespace {
 constexpr long HTTP_OK_FIRST = 200;
 constexpr long HTTP_OK_LAST = 299;
 
-long long retryCount() { return std::max<long long>(1, stcOption.networkErrRetryCount.value_or(1)); }
+long long retryCount(const option_Ty& options) {
+    return std::max<long long>(1, options.networkErrRetryCount.value_or(1));
+}
 
-void waitBeforeRetry() {
-    pauseFor(std::chrono::seconds(std::max<long long>(0, stcOption.networkErrRetryTime.value_or(0))));
+void waitBeforeRetry(const option_Ty& options) {
+    pauseFor(std::chrono::seconds(std::max<long long>(0, options.networkErrRetryTime.value_or(0))));
 }
 
 // True when the file is gone (or never was).
@@ -69,19 +70,20 @@ void removePictureFolder() {
     }
 }
 
-std::filesystem::path removePicFile(std::string_view fileName) {
+std::filesystem::path removePicFile(std::string_view fileName, const option_Ty& options) {
     std::filesystem::create_directories(workPath(PIC_FOLDER));
     const std::filesystem::path path = workPath(PIC_FOLDER, fileName);
     if (!removeFile(path)) {
         // Another program may still be reading it: give it a moment.
-        waitBeforeRetry();
+        waitBeforeRetry(options);
         removeFile(path);
     }
     return path;
 }
 
-DownloadResult downloadFile(const std::string& url, const std::filesystem::path& path, const HttpOutcome* firstTry) {
-    const long long tries = retryCount();
+DownloadResult downloadFile(const std::string& url, const std::filesystem::path& path, const option_Ty& options,
+                            const HttpOutcome* firstTry) {
+    const long long tries = retryCount(options);
     for (long long attempt = 1; attempt <= tries; ++attempt) {
         try {
             tryOnce(url, path, attempt == 1 ? firstTry : nullptr);
@@ -89,17 +91,17 @@ DownloadResult downloadFile(const std::string& url, const std::filesystem::path&
         } catch (const HttpCancelled&) {
             throw;
         } catch (const std::exception&) {
-            if (attempt < tries) waitBeforeRetry();
+            if (attempt < tries) waitBeforeRetry(options);
         }
     }
     return {true};
 }
 
 DownloadResult downloadPicFile(const std::optional<std::string>& url, std::string_view fileName,
-                               const HttpOutcome* firstTry) {
+                               const option_Ty& options, const HttpOutcome* firstTry) {
     if (!url || url->empty()) return {true};
     try {
-        return downloadFile(*url, removePicFile(fileName), firstTry);
+        return downloadFile(*url, removePicFile(fileName, options), options, firstTry);
     } catch (const HttpCancelled&) {
         throw;
     } catch (...) {
@@ -115,14 +117,14 @@ std::vector<HttpOutcome> prefetchImages(const std::vector<std::string>& urls) {
     return httpClient().performAll(requests);
 }
 
-std::optional<ColourImage> imread(std::string_view fileName) {
+std::optional<ColourImage> imread(std::string_view fileName, const option_Ty& options) {
     const std::filesystem::path path = workPath(PIC_FOLDER, fileName);
-    const long long tries = retryCount();
+    const long long tries = retryCount(options);
     for (long long attempt = 1; attempt <= tries; ++attempt) {
         try {
             return ColourImage::decode(readImageBytes(path));
         } catch (const std::exception&) {
-            waitBeforeRetry();
+            waitBeforeRetry(options);
             if (attempt == tries) logCaughtFailure(91, PIC_READ_ERROR);
         }
     }

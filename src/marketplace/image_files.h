@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/http.h"
+#include "core/option_record.h"
 #include "marketplace/image_match.h"
 
 namespace torineo {
@@ -28,14 +29,14 @@ struct [[nodiscard]] DownloadResult {
 // fails at once without a log entry; an unexpected failure is logged with
 // code 91 and the address. `firstTry`, when given, is the answer of a fetch
 // made beforehand, taken as the first try. A cancel confirmed during a fetch
-// throws HttpCancelled.
+// throws HttpCancelled. Tries and the wait between them are the options' network retry.
 DownloadResult downloadPicFile(const std::optional<std::string>& url, std::string_view fileName,
-                               const HttpOutcome* firstTry = nullptr);
+                               const option_Ty& options, const HttpOutcome* firstTry = nullptr);
 
 // The path of "picFolder/<fileName>", with the folder made and an earlier
-// file of that name removed (tried twice, a wait apart). Gives the path even
-// when the old file stays.
-std::filesystem::path removePicFile(std::string_view fileName);
+// file of that name removed (tried twice, the options' retry wait apart).
+// Gives the path even when the old file stays.
+std::filesystem::path removePicFile(std::string_view fileName, const option_Ty& options);
 
 // Removes "picFolder" with whatever it holds. The pictures are scratch copies
 // that the next matching writes anew, so a folder that cannot go costs a log
@@ -45,7 +46,7 @@ void removePictureFolder();
 // Writes the whole body of `url` to `path`. A try fails on a transport
 // failure, an answer other than 2xx, one above the image size cap or a write
 // that does not go through.
-DownloadResult downloadFile(const std::string& url, const std::filesystem::path& path,
+DownloadResult downloadFile(const std::string& url, const std::filesystem::path& path, const option_Ty& options,
                             const HttpOutcome* firstTry = nullptr);
 
 // The first try of every image at once, in the order given (the addresses
@@ -55,6 +56,6 @@ std::vector<HttpOutcome> prefetchImages(const std::vector<std::string>& urls);
 // Decodes "picFolder/<fileName>" as a colour image. Bytes that are no image
 // give nothing at once; a file that is missing or empty is tried again after
 // a wait, and after the last try logs code 91 "画像ファイル読み込みエラー".
-std::optional<ColourImage> imread(std::string_view fileName);
+std::optional<ColourImage> imread(std::string_view fileName, const option_Ty& options);
 
 }  // namespace torineo

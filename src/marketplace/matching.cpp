@@ -6,7 +6,6 @@
 
 #include "core/constants.h"
 #include "core/error_log.h"
-#include "core/state.h"
 #include "core/term_number.h"
 #include "core/ui.h"
 #include "marketplace/image_files.h"
@@ -26,22 +25,22 @@ std::string itemMessage(std::size_t startRowPos, std::size_t row) {
 }
 
 // With amazonDriverCount = N above 1, a session serves at most N items in a row.
-bool sessionIsDue(long long& counter) {
-    const long long perSession = stcOption.amazonDriverCount;
+bool sessionIsDue(long long& counter, const option_Ty& options) {
+    const long long perSession = options.amazonDriverCount;
     if (perSession <= 0) return false;
     ++counter;
     return counter % perSession == 1;
 }
 
-void waitAfterFailedItem() {
-    pauseFor(std::chrono::seconds(std::max<long long>(0, stcOption.networkErrRetryTime.value_or(0))));
+void waitAfterFailedItem(const option_Ty& options) {
+    pauseFor(std::chrono::seconds(std::max<long long>(0, options.networkErrRetryTime.value_or(0))));
 }
 
 }  // namespace
 
-AmazonInfoResult getAmazonInfo(const RunTerm& term, const ItemFinished& itemFinished) {
+AmazonInfoResult getAmazonInfo(const RunTerm& term, const option_Ty& options, const ItemFinished& itemFinished) {
     AmazonInfoResult result;
-    MatchingSession session;
+    MatchingSession session(options.amazonDriverTimmer);
     try {
         std::vector<searchResult_Ty>& items = term.items();
         const long long first = std::max<long long>(0, term.record().exitAmazonRow.value_or(0));
@@ -50,18 +49,18 @@ AmazonInfoResult getAmazonInfo(const RunTerm& term, const ItemFinished& itemFini
             const std::string message = itemMessage(term.position, row);
             const std::string started = message + std::string(START_SUFFIX);
             ui().showQuickMessage(started, started, QUICK_MESSAGE_MILLISECONDS);
-            if (sessionIsDue(counter) && session.open()) session.drop();
+            if (sessionIsDue(counter, options) && session.open()) session.drop();
             searchResult_Ty& item = items[row];
             if (!item.status) {
                 try {
-                    result.cancelled = matchItem(item, session, message);
+                    result.cancelled = matchItem(item, session, message, options);
                 } catch (const DriverStartFailure&) {
                     throw;
                 } catch (...) {
                     // The item is given up, not the run: a fresh session serves the next one.
                     setItemStatus(item, STATUS_NOT_COMPARED);
                     session.drop();
-                    waitAfterFailedItem();
+                    waitAfterFailedItem(options);
                 }
             }
             result.failed = !itemFinished(row);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/option_record.h"
 #include "core/search_run_lists.h"
 
 namespace torineo {
@@ -26,6 +27,6 @@ using ItemFinished = std::function<bool(std::size_t row)>;
 // list, reporting each one finished, dropped or not. Ends with failure when
 // no browser session starts or an item cannot be finished; "picFolder" is
 // removed in every case.
-AmazonInfoResult getAmazonInfo(const RunTerm& term, const ItemFinished& itemFinished);
+AmazonInfoResult getAmazonInfo(const RunTerm& term, const option_Ty& options, const ItemFinished& itemFinished);
 
 }  // namespace torineo

@@ -8,7 +8,6 @@
 #include "core/http.h"
 #include "core/popups.h"
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "marketplace/browser_session.h"
 #include "marketplace/image_files.h"
 #include "marketplace/image_match.h"
@@ -86,12 +85,12 @@ std::vector<std::optional<HttpOutcome>> prefetchBlockImages(const std::vector<Re
 // so far is kept: an equal rate later on keeps the earlier result's link and
 // title.
 BlocksEnd rateBlocks(searchResult_Ty& item, const std::vector<ResultBlock>& blocks, const GreyImage& itemImage,
-                     const std::string& message) {
+                     const std::string& message, const option_Ty& options) {
     const int total = static_cast<int>(blocks.size());
     const std::string title = message + std::string(PROGRESS_SUFFIX);
     ProgressBarResult bar = createProgressBar(title, title, total);
     if (bar.failed) raiseFailure("no progress window for " + message);
-    const double threshold = stcOption.comdef.picRate.value();
+    const double threshold = options.comdef.picRate.value();
     // A cancel confirmed while images load ends the downloads at once.
     const CancelWatch watch(httpClient(), [&bar] { return cancelPopupDuringTransfer(*bar.window); });
     std::vector<std::optional<HttpOutcome>> firstTries;
@@ -110,8 +109,8 @@ BlocksEnd rateBlocks(searchResult_Ty& item, const std::vector<ResultBlock>& bloc
         item.amazonPicUrl = block.imageUrl;
         DownloadResult downloaded;
         try {
-            downloaded =
-                downloadPicFile(block.imageUrl, AMAZON_PIC_NAME, firstTries[index] ? &*firstTries[index] : nullptr);
+            downloaded = downloadPicFile(block.imageUrl, AMAZON_PIC_NAME, options,
+                                         firstTries[index] ? &*firstTries[index] : nullptr);
         } catch (const HttpCancelled&) {
             end.cancelled = true;
             break;
@@ -120,7 +119,7 @@ BlocksEnd rateBlocks(searchResult_Ty& item, const std::vector<ResultBlock>& bloc
             setItemStatus(item, STATUS_AMAZON_DOWNLOAD);
             continue;
         }
-        const std::optional<ColourImage> picture = imread(AMAZON_PIC_NAME);
+        const std::optional<ColourImage> picture = imread(AMAZON_PIC_NAME, options);
         if (!picture) {
             setItemStatus(item, STATUS_AMAZON_DECODE);
             continue;
@@ -148,8 +147,8 @@ WebDriverSession& MatchingSession::ensure(bool setTimeout) {
     if (started.failed)
         throw DriverStartFailure("no browser session could be started", std::source_location::current());
     driver_ = std::move(started.driver);
-    if (const long long seconds = stcOption.amazonDriverTimmer; seconds > 0 && setTimeout) {
-        driver_->setPageLoadTimeout(std::chrono::seconds(seconds));
+    if (pageLoadSeconds_ > 0 && setTimeout) {
+        driver_->setPageLoadTimeout(std::chrono::seconds(pageLoadSeconds_));
     }
     return *driver_;
 }
@@ -164,12 +163,12 @@ void setItemStatus(searchResult_Ty& item, int status) {
     item.remark = outputErrorMsg(status);
 }
 
-bool matchItem(searchResult_Ty& item, MatchingSession& session, const std::string& message) {
-    if (downloadPicFile(item.yahooPicUrl, YAHOO_PIC_NAME).failed) {
+bool matchItem(searchResult_Ty& item, MatchingSession& session, const std::string& message, const option_Ty& options) {
+    if (downloadPicFile(item.yahooPicUrl, YAHOO_PIC_NAME, options).failed) {
         setItemStatus(item, STATUS_YAHOO_DOWNLOAD);
         return false;
     }
-    const std::optional<ColourImage> yahooImage = imread(YAHOO_PIC_NAME);
+    const std::optional<ColourImage> yahooImage = imread(YAHOO_PIC_NAME, options);
     if (!yahooImage) {
         setItemStatus(item, STATUS_YAHOO_DECODE);
         return false;
@@ -179,12 +178,12 @@ bool matchItem(searchResult_Ty& item, MatchingSession& session, const std::strin
     bool noResults = false;
     bool cancelled = false;
     std::optional<std::string> nextUrl;
-    const long long pages = stcOption.comdef.amazonPageNum.value();
+    const long long pages = options.comdef.amazonPageNum.value();
     for (long long page = 0; page < pages; ++page) {
         const ResultPage result = readResultPage(loadResultPage(session, nextUrl, item.amazonKeyword));
         noResults = result.noResults;
         if (noResults || result.blocks.empty()) break;
-        const BlocksEnd end = rateBlocks(item, result.blocks, itemImage, message);
+        const BlocksEnd end = rateBlocks(item, result.blocks, itemImage, message, options);
         cancelled = end.cancelled;
         if (end.matched || end.cancelled || !result.nextLink) break;
         nextUrl = siteAddresses().marketplace + *result.nextLink;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "core/option_record.h"
 #include "core/search_result.h"
 #include "marketplace/webdriver_session.h"
 
@@ -26,15 +27,18 @@ public:
 // items and pages.
 class MatchingSession {
 public:
+    // `pageLoadSeconds`: the options' amazonDriverTimmer.
+    explicit MatchingSession(long long pageLoadSeconds) : pageLoadSeconds_(pageLoadSeconds) {}
     bool open() const { return driver_ != nullptr; }
     // The open session, or a new one: with `setTimeout` its page-load time-out
-    // is 10 seconds, or amazonDriverTimmer seconds when that is set. Throws
+    // is 10 seconds, or pageLoadSeconds when that is above 0. Throws
     // DriverStartFailure when no session starts.
     WebDriverSession& ensure(bool setTimeout);
     // Quits the session if one is open.
     void drop();
 
 private:
+    long long pageLoadSeconds_;
     std::unique_ptr<WebDriverSession> driver_;
     // Sessions that ended, finishing on their own; waited for when the stage ends.
     std::vector<std::unique_ptr<SessionTeardown>> teardowns_;
@@ -47,6 +51,6 @@ void setItemStatus(searchResult_Ty& item, int status);
 // Sets the item's marketplace fields and, when it is dropped, its status.
 // Gives true when the user cancelled. Throws on anything unexpected and when
 // the result page cannot be read in AMAZON_SEARCH_TRIES tries.
-bool matchItem(searchResult_Ty& item, MatchingSession& session, const std::string& message);
+bool matchItem(searchResult_Ty& item, MatchingSession& session, const std::string& message, const option_Ty& options);
 
 }  // namespace torineo

@@ -4,7 +4,6 @@
 
 #include "core/failure.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "core/text_codec.h"
 #include "core/text_file.h"
 #include "runfiles/temp_rows.h"
@@ -38,13 +37,13 @@ std::vector<std::string> candidateAuctionIds(const std::vector<CsvRecord>& rows)
     return ids;
 }
 
-bool releaseAuctionIds(const std::vector<std::string>& ids) {
+bool releaseAuctionIds(const std::vector<std::string>& ids, DistTable& auctionIds) {
     bool changed = false;
     for (const std::string& id : ids) {
-        const auto& entries = stcAuctionIdTable.entries();
+        const auto& entries = auctionIds.entries();
         const auto found = std::find(entries.begin(), entries.end(), id);
         if (found == entries.end()) continue;
-        stcAuctionIdTable.removeRow(static_cast<std::size_t>(found - entries.begin()));
+        auctionIds.removeRow(static_cast<std::size_t>(found - entries.begin()));
         changed = true;
     }
     return changed;

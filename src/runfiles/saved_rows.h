@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tables.h"
 #include "runfiles/csv_records.h"
 
 namespace torineo {
@@ -19,7 +20,7 @@ std::vector<CsvRecord> savedRows(const std::filesystem::path& path);
 // that the collection of those items added to the auction-ID table.
 std::vector<std::string> candidateAuctionIds(const std::vector<CsvRecord>& rows);
 
-// Takes the IDs out of the auction-ID table; true when it lost an entry.
-bool releaseAuctionIds(const std::vector<std::string>& ids);
+// Takes the IDs out of `auctionIds`; true when it lost an entry.
+bool releaseAuctionIds(const std::vector<std::string>& ids, DistTable& auctionIds);
 
 }  // namespace torineo

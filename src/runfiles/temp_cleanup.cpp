@@ -6,7 +6,6 @@
 #include "core/folders.h"
 #include "core/paths.h"
 #include "core/popups.h"
-#include "core/state.h"
 #include "listing/search_result_output.h"
 #include "runfiles/output_cutback.h"
 #include "runfiles/saved_rows.h"
@@ -47,14 +46,14 @@ std::unordered_set<std::string> listedAuctionIds() {
 // listings that stay: the run's other candidates are released. Those of its
 // finished terms were released by the output already; the term that was cut
 // off has its candidates in the auction file. False when there was none.
-bool releaseAbandonedCandidates(bool listingsStay) {
+bool releaseAbandonedCandidates(bool listingsStay, DistTable& auctionIds) {
     std::vector<std::string> ids = candidateAuctionIds(savedRows(tempYahooPath()));
     if (ids.empty()) return false;
     if (listingsStay) {
         const std::unordered_set<std::string> listed = listedAuctionIds();
         std::erase_if(ids, [&](const std::string& id) { return listed.contains(id); });
     }
-    releaseAuctionIds(ids);
+    releaseAuctionIds(ids, auctionIds);
     return true;
 }
 
@@ -67,7 +66,9 @@ void cutUncountedRows(SearchRunLists& run) {
     }
 }
 
-bool saveAuctionIdTable() { return !writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed; }
+bool saveAuctionIdTable(const DistTable& auctionIds) {
+    return !writeListTable(AUCTIONID_NAME, auctionIds.entries()).failed;
+}
 
 }  // namespace
 
@@ -93,24 +94,24 @@ TempFileResult deleteTempFile(SearchRunLists& run, bool allDelete, bool execDele
     return {failed};
 }
 
-TempFileResult releaseUnlistedCandidates() {
+TempFileResult releaseUnlistedCandidates(DistTable& auctionIds) {
     try {
-        if (!releaseAbandonedCandidates(true)) return {false};
-        return {!saveAuctionIdTable()};
+        if (!releaseAbandonedCandidates(true, auctionIds)) return {false};
+        return {!saveAuctionIdTable(auctionIds)};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         return {true};
     }
 }
 
-InitTempInfoResult initTempInfo(SearchRunLists& run) {
+InitTempInfoResult initTempInfo(SearchRunLists& run, DistTable& auctionIds) {
     try {
         const bool listingsStay =
             std::any_of(run.stcExecInfo.begin(), run.stcExecInfo.end(),
                         [](const execInfo_Ty& record) { return record.advertOutputEnt.value_or(0) > 0; });
         cutUncountedRows(run);
-        releaseAbandonedCandidates(listingsStay);
-        if (!saveAuctionIdTable()) return {true, false};
+        releaseAbandonedCandidates(listingsStay, auctionIds);
+        if (!saveAuctionIdTable(auctionIds)) return {true, false};
         if (listingsStay) outputPopup(13);
         if (deleteTempFile(run, !listingsStay, true).failed) return {true, false};
         run.clear();

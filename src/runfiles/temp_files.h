@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/search_run_lists.h"
+#include "core/seller_info.h"
+#include "core/tables.h"
 
 namespace torineo {
 
@@ -43,7 +46,7 @@ struct [[nodiscard]] ReadTempInfoResult {
 // the record counts, the term cannot go on: it is set back to its first page
 // instead (termRestarted), its files are removed and its search result rows
 // cut off; its listings stay, with their IDs in the table.
-ReadTempInfoResult readTempInfo(const RunTerm& term);
+ReadTempInfoResult readTempInfo(const RunTerm& term, DistTable& auctionIds, std::vector<sellerInfo_Ty>& sellerCache);
 
 // Removes tempFolder and empties the run's item list; with `execDelete` or
 // `allDelete` also the execution record file and the search result file, and
@@ -53,7 +56,7 @@ TempFileResult deleteTempFile(SearchRunLists& run, bool allDelete = true, bool e
 // For a new run started over a cancelled one, whose listing files stay: the
 // candidates of its cut-off term that no listing holds give their auction IDs
 // back, and the table is saved. Nothing happens without an auction file.
-TempFileResult releaseUnlistedCandidates();
+TempFileResult releaseUnlistedCandidates(DistTable& auctionIds);
 
 struct [[nodiscard]] InitTempInfoResult {
     bool failed = false;
@@ -62,6 +65,6 @@ struct [[nodiscard]] InitTempInfoResult {
 
 // The clean-up after the user declined to resume the interrupted `run`,
 // which is empty afterwards.
-InitTempInfoResult initTempInfo(SearchRunLists& run);
+InitTempInfoResult initTempInfo(SearchRunLists& run, DistTable& auctionIds);
 
 }  // namespace torineo

@@ -6,7 +6,6 @@
 #include "core/failure.h"
 #include "core/folders.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "runfiles/output_cutback.h"
 #include "runfiles/saved_rows.h"
 #include "runfiles/temp_files.h"
@@ -28,20 +27,21 @@ void cutAfter(const std::filesystem::path& path, const std::vector<CsvRecord>& r
     if (std::filesystem::file_size(path) > end) std::filesystem::resize_file(path, end);
 }
 
-sellerInfo_Ty sharedSeller(const TempSellerFields& fields) {
-    for (const sellerInfo_Ty& seller : stcSellerInfo) {
+sellerInfo_Ty sharedSeller(const TempSellerFields& fields, std::vector<sellerInfo_Ty>& sellerCache) {
+    for (const sellerInfo_Ty& seller : sellerCache) {
         if (seller.yahooSellerName == fields.name) return seller;
     }
     sellerInfo_Ty seller{std::nullopt, fields.name, fields.profile.value_or(""), fields.ratingSum.value_or(0),
                          fields.ratingGood.value_or(0.0)};
-    stcSellerInfo.push_back(seller);
+    sellerCache.push_back(seller);
     return seller;
 }
 
-void readTempYahooInfo(const std::vector<CsvRecord>& rows, std::size_t count, std::vector<searchResult_Ty>& items) {
+void readTempYahooInfo(const std::vector<CsvRecord>& rows, std::size_t count, std::vector<searchResult_Ty>& items,
+                       std::vector<sellerInfo_Ty>& sellerCache) {
     for (std::size_t i = 0; i < count; ++i) {
         TempYahooItem read = parseTempYahooRow(rows[i].fields);
-        if (!read.seller.name.empty()) read.item.yahooSellerInfo = sharedSeller(read.seller);
+        if (!read.seller.name.empty()) read.item.yahooSellerInfo = sharedSeller(read.seller, sellerCache);
         items.push_back(read.item);
     }
 }
@@ -49,9 +49,9 @@ void readTempYahooInfo(const std::vector<CsvRecord>& rows, std::size_t count, st
 // The candidates still open take their auction IDs again, as their collection
 // did; those of written batches are in the table file already, or were given
 // back when their item was dropped. Gives false when an add failed (logged).
-bool retakeCandidateIds(const std::vector<searchResult_Ty>& items) {
+bool retakeCandidateIds(const std::vector<searchResult_Ty>& items, DistTable& auctionIds) {
     for (const searchResult_Ty& item : items) {
-        if (item.yahooAuctionId && !item.status && addDistListTable(item.yahooAuctionId, stcAuctionIdTable).failed)
+        if (item.yahooAuctionId && !item.status && addDistListTable(item.yahooAuctionId, auctionIds).failed)
             return false;
     }
     return true;
@@ -92,7 +92,7 @@ bool restartTerm(const RunTerm& term, OutputRows written) {
 
 }  // namespace
 
-ReadTempInfoResult readTempInfo(const RunTerm& term) {
+ReadTempInfoResult readTempInfo(const RunTerm& term, DistTable& auctionIds, std::vector<sellerInfo_Ty>& sellerCache) {
     try {
         const execInfo_Ty& record = term.record();
         const auto collected = static_cast<std::size_t>(std::max(record.allResultRow.value_or(0), 0LL));
@@ -106,9 +106,9 @@ ReadTempInfoResult readTempInfo(const RunTerm& term) {
         cutOutputBack(written, term.run.runStart());
         cutAfter(tempYahooPath(), auctionRows, collected);
         cutAfter(tempAmazonPath(), amazonRows, matched);
-        readTempYahooInfo(auctionRows, collected, term.items());
+        readTempYahooInfo(auctionRows, collected, term.items(), sellerCache);
         if (!readTempAmazonInfo(amazonRows, matched, term.items())) return {true, false};
-        return {!retakeCandidateIds(term.items()), false};
+        return {!retakeCandidateIds(term.items(), auctionIds), false};
     } catch (...) {
         logCaughtFailure(91, UNEXPECTED_ERROR);
         return {true, false};

@@ -1,6 +1,7 @@
 #include "searchrun/resume_check.h"
 
 #include <string>
+#include <utility>
 
 #include "auction/search_address.h"
 #include "core/popups.h"
@@ -21,18 +22,20 @@ std::optional<std::size_t> resumePoint(const std::vector<execInfo_Ty>& records) 
     return std::nullopt;
 }
 
-CheckExecInfoResult checkExecInfo(SearchRunLists& run) {
-    if (readExecResult(run.stcExecInfo).failed) return {true, RETRY_NOTHING, 0};
+CheckExecInfoResult checkExecInfo(SearchRunLists& run, Session& session) {
+    if (readExecResult(run.stcExecInfo).failed) return {true, RETRY_NOTHING, 0, {}};
     for (const execInfo_Ty& record : run.stcExecInfo) run.stcGetInfo.push_back(record.getInfo.value_or(""));
 
     const std::optional<std::size_t> point = resumePoint(run.stcExecInfo);
     if (!point) {
         run.clear();
-        return {false, RETRY_NOTHING, 0};
+        return {false, RETRY_NOTHING, 0, {}};
     }
-    if (!popupYesNo(std::string(RESUME_QUESTION), std::string(RESUME_TITLE))) return {false, RETRY_DECLINED, 0};
-    if (createBaseYahooUrl().failed || readTempInfo({run, *point}).failed) return {true, RETRY_NOTHING, 0};
-    return {false, RETRY_RESUME, *point};
+    if (!popupYesNo(std::string(RESUME_QUESTION), std::string(RESUME_TITLE))) return {false, RETRY_DECLINED, 0, {}};
+    BaseUrlResult built = createBaseYahooUrl(session.stcOption, session.stcDefineIni);
+    if (built.failed || readTempInfo({run, *point}, session.stcAuctionIdTable, session.stcSellerInfo).failed)
+        return {true, RETRY_NOTHING, 0, {}};
+    return {false, RETRY_RESUME, *point, std::move(built.urls)};
 }
 
 }  // namespace torineo

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "auction/search_address.h"
 #include "core/exec_info.h"
 #include "core/search_run_lists.h"
+#include "settings/session.h"
 
 namespace torineo {
 
@@ -24,12 +26,14 @@ struct [[nodiscard]] CheckExecInfoResult {
     bool failed = false;
     int retryFlag = RETRY_NOTHING;
     std::size_t startRowPos = 0;
+    YahooBaseUrls baseUrls;  // built for the resume
 };
 
 // Loads the execution records and their terms into `run`. With an
 // interrupted run, asks whether to go on: "Yes" loads the term's items for
-// the resume; "No" keeps the records loaded for the decline clean-up.
-// Without one, empties the run again.
-CheckExecInfoResult checkExecInfo(SearchRunLists& run);
+// the resume (the seller cache and auction-ID table of `session` take theirs
+// again); "No" keeps the records loaded for the decline clean-up. Without
+// one, empties the run again.
+CheckExecInfoResult checkExecInfo(SearchRunLists& run, Session& session);
 
 }  // namespace torineo

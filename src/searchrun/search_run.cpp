@@ -7,7 +7,6 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/exec_info.h"
-#include "core/state.h"
 #include "runfiles/temp_files.h"
 #include "searchrun/term_stages.h"
 #include "settings/auction_id_release.h"
@@ -36,19 +35,19 @@ bool matchingIsOpen(const execInfo_Ty& record) {
 enum class TermEnd { Finished, Cancelled, Failed };
 
 // One term, from wherever its record says it stands.
-TermEnd runTerm(const RunTerm& term) {
+TermEnd runTerm(const RunTerm& term, Session& session, const YahooBaseUrls& baseUrls) {
     stampIfEmpty(term.record().startDateTime);
     if (writeExecResult(term.run.stcExecInfo).failed) {
         outputErrorLog(91, std::string(UNEXPECTED_ERROR), outputTraceback());
         return TermEnd::Failed;
     }
     if (collectionIsOpen(term.record())) {
-        const CollectionResult collected = collectTerm(term);
+        const CollectionResult collected = collectTerm(term, session, baseUrls);
         if (collected.failed) return TermEnd::Failed;
         if (collected.cancelled) return TermEnd::Cancelled;
     }
     if (matchingIsOpen(term.record())) {
-        const AmazonInfoResult matched = matchTerm(term);
+        const AmazonInfoResult matched = matchTerm(term, session);
         if (matched.failed) return TermEnd::Failed;
         if (matched.cancelled) return TermEnd::Cancelled;
     }
@@ -58,11 +57,11 @@ TermEnd runTerm(const RunTerm& term) {
 
 }  // namespace
 
-InitExecInfoResult initExecInfo(SearchRunLists& run) {
+InitExecInfoResult initExecInfo(SearchRunLists& run, Session& session) {
     try {
         std::vector<execInfo_Ty> records;
-        const long long startPage = stcOption.comdef.yahooStartPageNum.value();
-        const long long endPage = stcOption.comdef.yahooEndPageNum.value();
+        const long long startPage = session.stcOption.comdef.yahooStartPageNum.value();
+        const long long endPage = session.stcOption.comdef.yahooEndPageNum.value();
         for (const std::string& term : run.stcGetInfo) {
             records.push_back(execInfo_Ty{term, startPage, endPage, std::nullopt, std::nullopt, startPage - 1, 0, 0, 0,
                                           0, 0, 0, 0, 0, 0});
@@ -72,18 +71,19 @@ InitExecInfoResult initExecInfo(SearchRunLists& run) {
         logCaughtFailure(91, OTHER_ERROR);
         return {true};
     }
-    if (readDistTable(AUCTION_ID_TABLE_KIND).failed) return {true};
+    if (readDistTable(AUCTION_ID_TABLE_KIND, session).failed) return {true};
     // Auctions that a cancelled run took up but never listed are free again.
-    if (releaseUnlistedCandidates().failed) return {true};
+    if (releaseUnlistedCandidates(session.stcAuctionIdTable).failed) return {true};
     return {deleteTempFile(run, false, true).failed};
 }
 
-SearchResultRunResult getSearchResult(SearchRunLists& run, std::size_t startRowPos) {
+SearchResultRunResult getSearchResult(SearchRunLists& run, std::size_t startRowPos, Session& session,
+                                      const YahooBaseUrls& baseUrls) {
     SearchResultRunResult result;
     try {
         for (std::size_t position = startRowPos; position < run.stcExecInfo.size(); ++position) {
             const RunTerm term{run, position};
-            const TermEnd end = runTerm(term);
+            const TermEnd end = runTerm(term, session, baseUrls);
             if (end == TermEnd::Failed) {
                 result.failed = true;
                 break;
@@ -93,7 +93,9 @@ SearchResultRunResult getSearchResult(SearchRunLists& run, std::size_t startRowP
                 // The cut-off term's dropped items give their auctions back
                 // while the item list still holds them.
                 const auto written = term.record().exitAmazonRow.value_or(0);
-                if (initAuctionId(run.stcSearchResult, static_cast<std::size_t>(written)).failed) result.failed = true;
+                if (initAuctionId(run.stcSearchResult, static_cast<std::size_t>(written), session.stcAuctionIdTable)
+                        .failed)
+                    result.failed = true;
                 break;
             }
             const bool removed = !deleteTempFile(run, false, false).failed;

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 
+#include "auction/search_address.h"
 #include "core/search_run_lists.h"
+#include "settings/session.h"
 
 namespace torineo {
 
@@ -12,10 +14,11 @@ struct [[nodiscard]] InitExecInfoResult {
     bool failed = false;
 };
 
-// One fresh record per search term of `run`; reloads the auction-ID table and
+// One fresh record per search term of `run`, with the session's start and
+// end pages; reloads the session's auction-ID table and
 // removes the previous run's record file, search result file and
 // intermediate files.
-InitExecInfoResult initExecInfo(SearchRunLists& run);
+InitExecInfoResult initExecInfo(SearchRunLists& run, Session& session);
 
 struct [[nodiscard]] SearchResultRunResult {
     bool failed = false;
@@ -24,7 +27,9 @@ struct [[nodiscard]] SearchResultRunResult {
 
 // Runs the terms of `run` from record `startRowPos` to the last. After a
 // cancel the auction IDs of the cut-off term's dropped items are released.
-// The item list is empty on return.
-SearchResultRunResult getSearchResult(SearchRunLists& run, std::size_t startRowPos);
+// The item list is empty on return. `baseUrls` are the search addresses the
+// run was started with.
+SearchResultRunResult getSearchResult(SearchRunLists& run, std::size_t startRowPos, Session& session,
+                                      const YahooBaseUrls& baseUrls);
 
 }  // namespace torineo

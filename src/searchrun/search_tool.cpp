@@ -14,9 +14,9 @@ namespace torineo {
 
 namespace {
 
-SearchToolResult runSearchTool(const ToolEntry& inventoryTool) {
+SearchToolResult runSearchTool(Session& session, const ToolEntry& inventoryTool) {
     SearchRunLists run;
-    const CheckExecInfoResult check = checkExecInfo(run);
+    const CheckExecInfoResult check = checkExecInfo(run, session);
     if (check.failed) return {true, false};
     if (check.retryFlag == RETRY_DECLINED) return {false, true};
     // Leftovers of a run that has nothing to resume. A failure is logged only:
@@ -25,19 +25,21 @@ SearchToolResult runSearchTool(const ToolEntry& inventoryTool) {
 
     bool resumePending = check.retryFlag == RETRY_RESUME;
     std::size_t start = check.startRowPos;
+    YahooBaseUrls baseUrls = check.baseUrls;
     while (true) {
         if (!resumePending) {
-            const SearchToolFramResult window = searchToolFram(run, inventoryTool);
+            const SearchToolFramResult window = searchToolFram(run, session, inventoryTool);
             if (window.failed) return {true, window.exitFlag};
             if (!window.runRequested) return {false, window.exitFlag};
             // A run over the last run's files or a stale auction-ID table would
             // give wrong results and could write over a table it never read.
-            if (initExecInfo(run).failed) return {true, false};
+            if (initExecInfo(run, session).failed) return {true, false};
             start = 0;
+            baseUrls = window.baseUrls;
         }
         resumePending = false;
 
-        const SearchResultRunResult ran = getSearchResult(run, start);
+        const SearchResultRunResult ran = getSearchResult(run, start, session, baseUrls);
         if (ran.failed) return {true, false};
         if (ran.cancelled) {
             outputPopup(10);
@@ -52,8 +54,8 @@ SearchToolResult runSearchTool(const ToolEntry& inventoryTool) {
 
 }  // namespace
 
-SearchToolResult searchToolMain(const ToolEntry& inventoryTool) {
-    const SearchToolResult result = runSearchTool(inventoryTool);
+SearchToolResult searchToolMain(Session& session, const ToolEntry& inventoryTool) {
+    const SearchToolResult result = runSearchTool(session, inventoryTool);
     removePictureFolder();
     return result;
 }

@@ -2,6 +2,7 @@
 // The search tool: the resume offer, the main window and the runs it starts.
 
 #include "core/tool_switch.h"
+#include "settings/session.h"
 
 namespace torineo {
 
@@ -10,7 +11,8 @@ struct [[nodiscard]] SearchToolResult {
     bool exitFlag = false;  // the user declined to resume: start-up runs the decline clean-up
 };
 
-// `inventoryTool` is what the main window's "切替" enters.
-SearchToolResult searchToolMain(const ToolEntry& inventoryTool = {});
+// Runs the search tool over the process's `session`; `inventoryTool` is what
+// the main window's "切替" enters.
+SearchToolResult searchToolMain(Session& session, const ToolEntry& inventoryTool = {});
 
 }  // namespace torineo

@@ -9,6 +9,7 @@
 #include "auction/collection.h"
 #include "core/search_run_lists.h"
 #include "marketplace/matching.h"
+#include "settings/session.h"
 
 namespace torineo {
 
@@ -16,10 +17,13 @@ namespace torineo {
 // go to the auction intermediate file and the records are saved; unless a
 // failure was met, the auction-ID table is saved at the end, also after a
 // cancel.
-CollectionResult collectTerm(const RunTerm& term);
+CollectionResult collectTerm(const RunTerm& term, Session& session, const YahooBaseUrls& baseUrls);
+
+// What the collection reads of the session, with the run's search addresses.
+CollectionSettings collectionSettings(Session& session, const YahooBaseUrls& baseUrls);
 
 // Matches the term's open items, finishing each one (finalProcess).
-AmazonInfoResult matchTerm(const RunTerm& term);
+AmazonInfoResult matchTerm(const RunTerm& term, Session& session);
 
 struct [[nodiscard]] FinalProcessResult {
     bool failed = false;
@@ -27,6 +31,6 @@ struct [[nodiscard]] FinalProcessResult {
 
 // Finishes item `resultRowPos` of `term`: the result files, then the
 // marketplace intermediate file, each written when the item closes a batch.
-FinalProcessResult finalProcess(const RunTerm& term, std::size_t resultRowPos);
+FinalProcessResult finalProcess(const RunTerm& term, std::size_t resultRowPos, Session& session);
 
 }  // namespace torineo

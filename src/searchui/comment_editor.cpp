@@ -6,7 +6,6 @@
 
 #include "core/constants.h"
 #include "core/error_log.h"
-#include "core/state.h"
 #include "core/trim.h"
 #include "core/ui.h"
 #include "searchui/editor_session.h"
@@ -48,10 +47,10 @@ std::string commentText(const std::string& typed) { return trimBlanks(oneLine(ty
 
 }  // namespace
 
-void editCommentFram() {
+void editCommentFram(Session& session) {
     std::unique_ptr<EditorWindow> window;
     try {
-        std::vector<std::string> comments = stcOption.yahooComment;
+        std::vector<std::string> comments = session.stcOption.yahooComment;
         comments.resize(YAHOO_COMMENT_COUNT);
         window = ui().openEditorWindow(commentEditorLayout());
         window->showRows(gridOf(comments));
@@ -59,7 +58,7 @@ void editCommentFram() {
             const EditorEvent event = window->waitForEvent();
             if (event.command == EditorCommand::Closed) break;
             if (event.command == EditorCommand::SaveAndClose) {
-                if (saveCommonOptions({.yahooComment = comments})) break;
+                if (saveCommonOptions({.yahooComment = comments}, session)) break;
                 continue;
             }
             const std::optional<std::size_t> row = firstSelectedRow(event, YAHOO_COMMENT_COUNT);

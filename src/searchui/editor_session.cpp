@@ -25,15 +25,15 @@ std::string cellText(const OptionValue& cell) {
     return std::get<std::string>(cell);
 }
 
-bool saveCommonOptions(const CommonOptionInput& input) {
-    const CommonOptionResult stored = setCommonOption(input);
+bool saveCommonOptions(const CommonOptionInput& input, Session& session) {
+    const CommonOptionResult stored = setCommonOption(input, session.stcOption);
     if (stored.failed && !stored.refusals.empty()) {
         showEditorMessages(std::vector<std::string_view>(stored.refusals.begin(), stored.refusals.end()));
         return false;
     }
     // An unexpected failure of the rules or a failed write is logged there;
     // the window closes either way.
-    if (!stored.failed) std::ignore = writeCommonOption();
+    if (!stored.failed) std::ignore = writeCommonOption(session.stcOption, session.stcYahooStopNo);
     return true;
 }
 

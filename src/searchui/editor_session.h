@@ -8,6 +8,7 @@
 #include "core/editor_window.h"
 #include "core/option_record.h"
 #include "settings/common_option.h"
+#include "settings/session.h"
 
 namespace torineo {
 
@@ -22,7 +23,7 @@ std::string cellText(const OptionValue& cell);
 // writes the options file; gives true, and the editor closes. A refused value
 // (logged by the rules) is shown in one popup of kind 90 and gives false: the
 // window stays open with what the user typed.
-bool saveCommonOptions(const CommonOptionInput& input);
+bool saveCommonOptions(const CommonOptionInput& input, Session& session);
 
 // The first selected row, when one is selected and lies inside the grid.
 std::optional<std::size_t> firstSelectedRow(const EditorEvent& event, std::size_t rowCount);

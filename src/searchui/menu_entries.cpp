@@ -1,6 +1,5 @@
 #include "searchui/menu_entries.h"
 
-#include "core/state.h"
 #include "searchui/comment_editor.h"
 #include "searchui/def_stopper_editor.h"
 #include "searchui/price_item_editor.h"
@@ -13,8 +12,9 @@ namespace torineo {
 
 namespace {
 
-MenuEntryResult tableEditor(int tableKind) {
-    const KeywordTables tables{stcBlackList1, stcBlackList2, stcBlackList3, stcDesKeyword, stcAuctionIdTable};
+MenuEntryResult tableEditor(int tableKind, Session& session) {
+    const KeywordTables tables{session.stcBlackList1, session.stcBlackList2, session.stcBlackList3,
+                               session.stcDesKeyword, session.stcAuctionIdTable};
     return {distListTableMultiFram(tableKind, tables).failed};
 }
 
@@ -33,28 +33,28 @@ bool isMenuEntry(SearchMainCommand command) {
     return command >= SearchMainCommand::EditBlackList1 && command <= SearchMainCommand::ViewErrorLog;
 }
 
-MenuEntryResult runMenuEntry(SearchMainCommand command) {
+MenuEntryResult runMenuEntry(SearchMainCommand command, Session& session) {
     switch (command) {
         case SearchMainCommand::EditBlackList1:
-            return tableEditor(1);
+            return tableEditor(1, session);
         case SearchMainCommand::EditBlackList2:
-            return tableEditor(2);
+            return tableEditor(2, session);
         case SearchMainCommand::EditDesKeyword:
-            return tableEditor(4);
+            return tableEditor(4, session);
         case SearchMainCommand::EditAuctionId:
-            return tableEditor(5);
+            return tableEditor(5, session);
         case SearchMainCommand::EditPriceItems:
-            return optionEditor([] { pricItemFram(stcOption.pricItem); });
+            return optionEditor([&session] { pricItemFram(session.stcOption.pricItem); });
         case SearchMainCommand::EditPriceTable:
-            return optionEditor([] { priceTableFram(stcOption.priceTable); });
+            return optionEditor([&session] { priceTableFram(session.stcOption.priceTable); });
         case SearchMainCommand::EditDefStopper:
-            return optionEditor([] { defStopperFram(stcOption.defStopper); });
+            return optionEditor([&session] { defStopperFram(session.stcOption.defStopper); });
         case SearchMainCommand::EditComments:
-            return optionEditor(editCommentFram);
+            return optionEditor([&session] { editCommentFram(session); });
         case SearchMainCommand::EditAmazonInfo:
-            return optionEditor(editAmazonInfoFram);
+            return optionEditor([&session] { editAmazonInfoFram(session); });
         case SearchMainCommand::EditSearchCondition:
-            return optionEditor(editSearchConditionFram);
+            return optionEditor([&session] { editSearchConditionFram(session); });
         case SearchMainCommand::ViewListingFile:
             return viewer(advertAmazonFileFram("New"));
         case SearchMainCommand::ViewPriceFile:

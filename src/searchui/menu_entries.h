@@ -3,6 +3,7 @@
 // editor or viewer and returns when that window has closed.
 
 #include "core/search_main_window.h"
+#include "settings/session.h"
 
 namespace torineo {
 
@@ -14,6 +15,6 @@ struct [[nodiscard]] MenuEntryResult {
 bool isMenuEntry(SearchMainCommand command);
 
 // Runs the editor or viewer of a menu entry on the process's options and tables.
-MenuEntryResult runMenuEntry(SearchMainCommand command);
+MenuEntryResult runMenuEntry(SearchMainCommand command, Session& session);
 
 }  // namespace torineo

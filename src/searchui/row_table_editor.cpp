@@ -29,9 +29,9 @@ std::vector<OptionValue> rowOf(const std::vector<std::string>& texts) {
     return std::vector<OptionValue>(texts.begin(), texts.end());
 }
 
-class Session {
+class RowEditing {
 public:
-    Session(const RowTableEditor& editor, OptionRows rows, EditorWindow& window)
+    RowEditing(const RowTableEditor& editor, OptionRows rows, EditorWindow& window)
         : editor_(editor), rows_(std::move(rows)), window_(window) {}
 
     // Acts on one button; true when the window is to close.
@@ -106,11 +106,11 @@ std::optional<OptionRows> runRowTableEditor(const RowTableEditor& editor, Option
         layout.buttons = {EditorCommand::Get, EditorCommand::Update, EditorCommand::Add, EditorCommand::Delete};
         layout.rowNumbers = true;
         window = ui().openEditorWindow(layout);
-        Session session(editor, std::move(rows), *window);
-        session.showRows();
-        while (!session.act(window->waitForEvent())) {
+        RowEditing editing(editor, std::move(rows), *window);
+        editing.showRows();
+        while (!editing.act(window->waitForEvent())) {
         }
-        result = session.result();
+        result = editing.result();
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
     }

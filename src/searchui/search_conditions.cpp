@@ -5,7 +5,6 @@
 
 #include "core/failure.h"
 #include "core/number_text.h"
-#include "core/state.h"
 #include "settings/filter_menus.h"
 
 namespace torineo {
@@ -23,10 +22,10 @@ std::string shownText(const std::optional<double>& value) { return value ? realT
 
 }  // namespace
 
-SearchConditionFields currentConditionFields() {
-    const comdef_Ty& comdef = stcOption.comdef;
-    if (stcOption.daysToShip.size() < DAYS_TO_SHIP_FIELDS) {
-        raiseFailure("days to ship holds " + std::to_string(stcOption.daysToShip.size()) + " entries, 3 needed");
+SearchConditionFields currentConditionFields(const option_Ty& options, const define_Ty& defineIni) {
+    const comdef_Ty& comdef = options.comdef;
+    if (options.daysToShip.size() < DAYS_TO_SHIP_FIELDS) {
+        raiseFailure("days to ship holds " + std::to_string(options.daysToShip.size()) + " entries, 3 needed");
     }
     SearchConditionFields fields;
     fields.startPage = shownText(comdef.yahooStartPageNum);
@@ -36,20 +35,20 @@ SearchConditionFields currentConditionFields() {
     fields.ratingGood = shownText(comdef.yahooRatingGood);
     fields.boundary = shownText(comdef.yahooBoundary);
     fields.remainingTime = shownText(comdef.yahooRemainingTime);
-    for (std::size_t i = 0; i < DAYS_TO_SHIP_FIELDS; ++i)
-        fields.daysToShip[i] = std::to_string(stcOption.daysToShip[i]);
+    for (std::size_t i = 0; i < DAYS_TO_SHIP_FIELDS; ++i) fields.daysToShip[i] = std::to_string(options.daysToShip[i]);
     fields.extractOrder = comdef.yahooExtractOrder.value_or("");
     fields.bidFilter = comdef.yahooBidFilter.value_or("");
     fields.promptFilter = comdef.yahooPromptFilter.value_or("");
-    for (std::size_t i = 0; i < CONDITION_FLAG_COUNT; ++i) fields.conditionFlags[i] = stcDefineIni.*CONDITION_FLAGS[i];
+    for (std::size_t i = 0; i < CONDITION_FLAG_COUNT; ++i) fields.conditionFlags[i] = defineIni.*CONDITION_FLAGS[i];
     return fields;
 }
 
-CommonOptionResult takeOverConditionFields(const SearchConditionFields& fields) {
-    keepChoiceFirst(stcDefineIni.yahooExtractOrder, fields.extractOrder);
-    keepChoiceFirst(stcDefineIni.yahooBidFilter, fields.bidFilter);
-    keepChoiceFirst(stcDefineIni.yahooPromptFilter, fields.promptFilter);
-    for (std::size_t i = 0; i < CONDITION_FLAG_COUNT; ++i) stcDefineIni.*CONDITION_FLAGS[i] = fields.conditionFlags[i];
+CommonOptionResult takeOverConditionFields(const SearchConditionFields& fields, option_Ty& options,
+                                           define_Ty& defineIni) {
+    keepChoiceFirst(defineIni.yahooExtractOrder, fields.extractOrder);
+    keepChoiceFirst(defineIni.yahooBidFilter, fields.bidFilter);
+    keepChoiceFirst(defineIni.yahooPromptFilter, fields.promptFilter);
+    for (std::size_t i = 0; i < CONDITION_FLAG_COUNT; ++i) defineIni.*CONDITION_FLAGS[i] = fields.conditionFlags[i];
 
     std::vector<OptionValue> daysToShip;
     for (const std::string& days : fields.daysToShip) daysToShip.emplace_back(days);
@@ -63,7 +62,8 @@ CommonOptionResult takeOverConditionFields(const SearchConditionFields& fields) 
                             .yahooBidFilter = fields.bidFilter,
                             .yahooPromptFilter = fields.promptFilter,
                             .yahooRemainingTime = fields.remainingTime,
-                            .daysToShip = daysToShip});
+                            .daysToShip = daysToShip},
+                           options);
 }
 
 }  // namespace torineo

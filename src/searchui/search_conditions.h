@@ -2,6 +2,7 @@
 // The search conditions of the main window: what it shows from the options
 // and the definition record, and how a command takes them over again.
 
+#include "core/define_record.h"
 #include "core/search_main_window.h"
 #include "settings/common_option.h"
 
@@ -11,11 +12,12 @@ namespace torineo {
 // texts that read back as the same kind (reals keep their point), absent
 // values as empty boxes. Throws when fewer than three days-to-ship entries
 // are held: the window has no place for a missing one.
-SearchConditionFields currentConditionFields();
+SearchConditionFields currentConditionFields(const option_Ty& options, const define_Ty& defineIni);
 
 // Keeps the chosen filters first in the definition record's recent lists,
 // stores the check boxes as its condition flags and hands the typed values to
 // setCommonOption, whose result this is.
-CommonOptionResult takeOverConditionFields(const SearchConditionFields& fields);
+CommonOptionResult takeOverConditionFields(const SearchConditionFields& fields, option_Ty& options,
+                                           define_Ty& defineIni);
 
 }  // namespace torineo

@@ -5,17 +5,16 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/failure.h"
-#include "core/state.h"
 
 namespace torineo {
 
 namespace {
 
-execInfo_Ty freshExecRecord(const std::string& term) {
+execInfo_Ty freshExecRecord(const std::string& term, const option_Ty& options) {
     execInfo_Ty record;
     record.getInfo = term;
-    record.startYahooPage = stcOption.comdef.yahooStartPageNum;
-    record.endYahooPage = stcOption.comdef.yahooEndPageNum;
+    record.startYahooPage = options.comdef.yahooStartPageNum;
+    record.endYahooPage = options.comdef.yahooEndPageNum;
     for (std::optional<long long> execInfo_Ty::*counter :
          {&execInfo_Ty::exitYahooPage, &execInfo_Ty::allResultRow, &execInfo_Ty::exitYahooRow,
           &execInfo_Ty::exitAmazonRow, &execInfo_Ty::exitResultRow, &execInfo_Ty::subTotalResult,
@@ -38,9 +37,9 @@ SearchGetInfoResult searchGetInfo(const std::vector<std::string>& terms, const s
     }
 }
 
-void addSearchTerm(SearchRunLists& run, const std::string& term) {
+void addSearchTerm(SearchRunLists& run, const std::string& term, const option_Ty& options) {
     run.stcGetInfo.push_back(term);
-    run.stcExecInfo.push_back(freshExecRecord(term));
+    run.stcExecInfo.push_back(freshExecRecord(term, options));
 }
 
 void removeSearchTerm(SearchRunLists& run, std::size_t position) {

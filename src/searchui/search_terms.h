@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/option_record.h"
 #include "core/search_run_lists.h"
 
 namespace torineo {
@@ -22,7 +23,7 @@ SearchGetInfoResult searchGetInfo(const std::vector<std::string>& terms, const s
 
 // Appends the term to the run and a fresh execution record for it: the
 // options' start and end pages, no times, every counter 0.
-void addSearchTerm(SearchRunLists& run, const std::string& term);
+void addSearchTerm(SearchRunLists& run, const std::string& term, const option_Ty& options);
 
 // Removes the term at `position` and its execution record. Throws when the
 // position lies outside either list.

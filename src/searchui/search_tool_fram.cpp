@@ -1,15 +1,17 @@
 #include "searchui/search_tool_fram.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "auction/search_address.h"
 #include "core/code_points.h"
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/popups.h"
-#include "core/state.h"
 #include "core/tool_switch.h"
 #include "core/trim.h"
 #include "core/ui.h"
@@ -39,7 +41,7 @@ std::string withoutTrailingBlanks(const std::string& text) {
     return last == characters.rend() ? std::string() : text.substr(0, last->start + last->length);
 }
 
-Outcome addTerm(SearchMainWindow& window, SearchRunLists& run, const std::string& editText) {
+Outcome addTerm(SearchMainWindow& window, SearchRunLists& run, const option_Ty& options, const std::string& editText) {
     // A tab or a line break pasted with the term is a blank, as everywhere the
     // program keeps text in files of lines and fields.
     const std::string term = withoutTrailingBlanks(oneLine(editText));
@@ -47,7 +49,7 @@ Outcome addTerm(SearchMainWindow& window, SearchRunLists& run, const std::string
     const auto [failed, exists] = searchGetInfo(run.stcGetInfo, term);
     if (failed) return Outcome::LeaveWithFailure;
     if (exists) return Outcome::Continue;
-    addSearchTerm(run, term);
+    addSearchTerm(run, term, options);
     window.showTerms(run.stcGetInfo);
     window.clearEditBox();
     return Outcome::Continue;
@@ -61,12 +63,15 @@ Outcome deleteTerm(SearchMainWindow& window, SearchRunLists& run, const std::vec
     return Outcome::Continue;
 }
 
-Outcome extract(const SearchRunLists& run) {
+Outcome extract(const SearchRunLists& run, const Session& session, YahooBaseUrls& baseUrls) {
     if (run.stcGetInfo.empty()) {
         outputPopup(NO_TERMS_POPUP);
         return Outcome::Continue;
     }
-    return createBaseYahooUrl().failed ? Outcome::LeaveWithFailure : Outcome::LeaveWithRun;
+    BaseUrlResult built = createBaseYahooUrl(session.stcOption, session.stcDefineIni);
+    if (built.failed) return Outcome::LeaveWithFailure;
+    baseUrls = std::move(built.urls);
+    return Outcome::LeaveWithRun;
 }
 
 // The inventory tool runs from inside this window's loop; its end is the window's end.
@@ -77,12 +82,15 @@ Outcome changeTool(SearchMainWindow& window, const ToolEntry& inventoryTool, Too
     return Outcome::Leave;
 }
 
-// What a command works on: the window, the run's terms and the tool to switch to.
+// What a command works on: the window, the run's terms, the session and the
+// tool to switch to, and where its results go.
 struct WindowContext {
     SearchMainWindow& window;
     SearchRunLists& run;
+    Session& session;
     const ToolEntry& inventoryTool;
     ToolRunResult& switched;
+    YahooBaseUrls& baseUrls;
 };
 
 Outcome actOn(const WindowContext& context, const SearchMainWindowEvent& event) {
@@ -91,26 +99,33 @@ Outcome actOn(const WindowContext& context, const SearchMainWindowEvent& event) 
         case SearchMainCommand::Quit:
             return Outcome::Leave;
         case SearchMainCommand::Add:
-            return addTerm(window, context.run, event.editText);
+            return addTerm(window, context.run, context.session.stcOption, event.editText);
         case SearchMainCommand::Delete:
             return deleteTerm(window, context.run, event.selectedRows);
         case SearchMainCommand::Extract:
-            return extract(context.run);
+            return extract(context.run, context.session, context.baseUrls);
         case SearchMainCommand::ChangeTool:
             return changeTool(window, context.inventoryTool, context.switched);
         case SearchMainCommand::Closed:
             break;
         default:
             if (isMenuEntry(event.command)) {
-                return runMenuEntry(event.command).failed ? Outcome::LeaveWithFailure : Outcome::Continue;
+                return runMenuEntry(event.command, context.session).failed ? Outcome::LeaveWithFailure
+                                                                           : Outcome::Continue;
             }
             break;
     }
     return Outcome::Leave;
 }
 
-SearchMainWindowState openingState(const SearchRunLists& run) {
-    return {currentConditionFields(), stcExtractOrderMenu, stcBidFilterMenu, stcPromptFilterMenu, run.stcGetInfo};
+template <std::size_t N>
+std::vector<std::string> menuOf(const std::array<std::string_view, N>& entries) {
+    return {entries.begin(), entries.end()};
+}
+
+SearchMainWindowState openingState(const SearchRunLists& run, const Session& session) {
+    return {currentConditionFields(session.stcOption, session.stcDefineIni), menuOf(YAHOO_EXTRACT_ORDER_DEFINE),
+            menuOf(YAHOO_BID_FILTER_DEFINE), menuOf(YAHOO_PROMPT_FILTER_DEFINE), run.stcGetInfo};
 }
 
 // Runs the window's commands until one leaves the loop.
@@ -119,7 +134,8 @@ Outcome runEvents(const WindowContext& context) {
         const SearchMainWindowEvent event = context.window.waitForEvent();
         // The close box stores nothing typed since the last command.
         if (event.command == SearchMainCommand::Closed) return Outcome::Leave;
-        if (takeOverConditionFields(event.fields).failed) return Outcome::LeaveWithFailure;
+        if (takeOverConditionFields(event.fields, context.session.stcOption, context.session.stcDefineIni).failed)
+            return Outcome::LeaveWithFailure;
         if (const Outcome outcome = actOn(context, event); outcome != Outcome::Continue) {
             return outcome;
         }
@@ -128,13 +144,13 @@ Outcome runEvents(const WindowContext& context) {
 
 }  // namespace
 
-SearchToolFramResult searchToolFram(SearchRunLists& run, const ToolEntry& inventoryTool) {
+SearchToolFramResult searchToolFram(SearchRunLists& run, Session& session, const ToolEntry& inventoryTool) {
     SearchToolFramResult result;
     ToolRunResult switched;
     std::unique_ptr<SearchMainWindow> window;
     try {
-        window = ui().openSearchMainWindow(openingState(run));
-        const Outcome outcome = runEvents({*window, run, inventoryTool, switched});
+        window = ui().openSearchMainWindow(openingState(run, session));
+        const Outcome outcome = runEvents({*window, run, session, inventoryTool, switched, result.baseUrls});
         result.failed = outcome == Outcome::LeaveWithFailure;
         result.runRequested = outcome == Outcome::LeaveWithRun;
     } catch (...) {
@@ -151,9 +167,10 @@ SearchToolFramResult searchToolFram(SearchRunLists& run, const ToolEntry& invent
         // What the user changed in the editors lives in memory until the
         // options file is written: a failure that ends an opened window must
         // not take it along. Only values that passed their rules are held.
-        if (window) std::ignore = writeCommonOption();
+        if (window) std::ignore = writeCommonOption(session.stcOption, session.stcYahooStopNo);
     } else {
-        result.failed = writeCommonOption().failed || writeDefineIni().failed;
+        result.failed = writeCommonOption(session.stcOption, session.stcYahooStopNo).failed ||
+                        writeDefineIni(session.stcDefineIni).failed;
     }
     // A failure of the tool switched to still reaches start-up, which reports it.
     result.failed = result.failed || switched.failed;

@@ -2,14 +2,17 @@
 // The engine side of the search tool's main window: the search terms, the
 // search conditions and the start of a run.
 
+#include "auction/search_address.h"
 #include "core/search_run_lists.h"
 #include "core/tool_switch.h"
+#include "settings/session.h"
 
 namespace torineo {
 
 struct [[nodiscard]] SearchToolFramResult {
     bool failed = false;
     bool runRequested = false;  // "抽出" succeeded: the terms are set and the search addresses built
+    YahooBaseUrls baseUrls;     // the addresses built by "抽出"
     bool exitFlag = false;      // handed back by the inventory tool after a switch
 };
 
@@ -19,6 +22,6 @@ struct [[nodiscard]] SearchToolFramResult {
 // written. "切替" confirmed runs `inventoryTool` to its end and then ends
 // the window as the close box does, handing back that tool's failure and
 // exit flag; without an inventory tool the command does nothing.
-SearchToolFramResult searchToolFram(SearchRunLists& run, const ToolEntry& inventoryTool = {});
+SearchToolFramResult searchToolFram(SearchRunLists& run, Session& session, const ToolEntry& inventoryTool = {});
 
 }  // namespace torineo

@@ -7,7 +7,6 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/number_text.h"
-#include "core/state.h"
 #include "core/ui.h"
 #include "searchui/editor_session.h"
 #include "settings/common_option.h"
@@ -29,7 +28,7 @@ struct SingleOption {
     std::optional<OptionValue> CommonOptionInput::*argument;
 };
 
-void runSingleOptionEditor(const SingleOption& option) {
+void runSingleOptionEditor(const SingleOption& option, Session& session) {
     std::unique_ptr<EditorWindow> window;
     try {
         EditorLayout layout;
@@ -45,7 +44,7 @@ void runSingleOptionEditor(const SingleOption& option) {
             if (event.command != EditorCommand::SaveAndClose) continue;
             CommonOptionInput input;
             input.*option.argument = event.fieldTexts.at(0);
-            if (saveCommonOptions(input)) break;
+            if (saveCommonOptions(input, session)) break;
         }
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
@@ -55,16 +54,18 @@ void runSingleOptionEditor(const SingleOption& option) {
 
 }  // namespace
 
-void editAmazonInfoFram() {
-    const std::optional<long long>& pages = stcOption.comdef.amazonPageNum;
+void editAmazonInfoFram(Session& session) {
+    const std::optional<long long>& pages = session.stcOption.comdef.amazonPageNum;
     runSingleOptionEditor({"Amazon情報", "取得ページ数", "ページ", pages ? std::to_string(*pages) : std::string(),
-                           &CommonOptionInput::amazonPageNum});
+                           &CommonOptionInput::amazonPageNum},
+                          session);
 }
 
-void editSearchConditionFram() {
-    const std::optional<double>& rate = stcOption.comdef.picRate;
+void editSearchConditionFram(Session& session) {
+    const std::optional<double>& rate = session.stcOption.comdef.picRate;
     runSingleOptionEditor(
-        {"検索条件", "商品画像一致率", "％以下", rate ? realText(*rate) : std::string(), &CommonOptionInput::picRate});
+        {"検索条件", "商品画像一致率", "％以下", rate ? realText(*rate) : std::string(), &CommonOptionInput::picRate},
+        session);
 }
 
 }  // namespace torineo

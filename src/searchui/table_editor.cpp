@@ -67,9 +67,9 @@ std::string entryText(const EditorEvent& event) { return trimBlanks(oneLine(even
 // The outcome of one button: the window goes on, closes, or closes with failure.
 enum class Outcome { Continue, Close, Fail };
 
-class Session {
+class TableEditing {
 public:
-    Session(EditedTable table, EditorWindow& window) : table_(table), window_(window) {}
+    TableEditing(EditedTable table, EditorWindow& window) : table_(table), window_(window) {}
 
     Outcome act(const EditorEvent& event) {
         const std::string text = entryText(event);
@@ -146,12 +146,12 @@ TableEditorResult distListTableMultiFram(int tableKind, const KeywordTables& tab
         const std::string_view fileName = selected.fileName;
         const std::string name(fileName.substr(0, fileName.size() - TXT_EXTENSION.size()));
         window = ui().openEditorWindow(tableEditorLayout(name));
-        Session session(selected.table, *window);
+        TableEditing editing(selected.table, *window);
         window->showRows(gridOf(selected.table));
         Outcome outcome = Outcome::Continue;
-        while (outcome == Outcome::Continue) outcome = session.act(window->waitForEvent());
+        while (outcome == Outcome::Continue) outcome = editing.act(window->waitForEvent());
         failed = outcome == Outcome::Fail;
-        if (!failed && session.tableChanged()) {
+        if (!failed && editing.tableChanged()) {
             failed = writeListTable(fileName, entriesOf(selected.table)).failed;
         }
     } catch (...) {

@@ -7,36 +7,37 @@
 
 #include "core/constants.h"
 #include "core/error_log.h"
-#include "core/state.h"
 #include "settings/table_files.h"
 
 namespace torineo {
 
-bool releaseDroppedAuctionId(const searchResult_Ty& item) {
+bool releaseDroppedAuctionId(const searchResult_Ty& item, DistTable& auctionIds) {
     if (!item.status || !item.yahooAuctionId) return false;
     // That ID was in the table before this run: it belongs to a listing.
     if (*item.status == REASON_AUCTION_ID_TAKEN) return false;
-    const auto& entries = stcAuctionIdTable.entries();
+    const auto& entries = auctionIds.entries();
     const auto found = std::find(entries.begin(), entries.end(), *item.yahooAuctionId);
     if (found == entries.end()) return false;
-    stcAuctionIdTable.removeRow(static_cast<std::size_t>(found - entries.begin()));
+    auctionIds.removeRow(static_cast<std::size_t>(found - entries.begin()));
     return true;
 }
 
-InitAuctionIdResult initAuctionId(const std::vector<searchResult_Ty>& items, std::size_t committedRows) {
+InitAuctionIdResult initAuctionId(const std::vector<searchResult_Ty>& items, std::size_t committedRows,
+                                  DistTable& auctionIds) {
     bool failed = false;
     bool changed = false;
     try {
-        for (const searchResult_Ty& item : items) changed = releaseDroppedAuctionId(item) || changed;
+        for (const searchResult_Ty& item : items) changed = releaseDroppedAuctionId(item, auctionIds) || changed;
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
         failed = true;
     }
-    if (changed && writeRunAuctionIdTable(items, committedRows).failed) failed = true;
+    if (changed && writeRunAuctionIdTable(items, committedRows, auctionIds).failed) failed = true;
     return {failed};
 }
 
-RunAuctionIdTableResult writeRunAuctionIdTable(const std::vector<searchResult_Ty>& items, std::size_t committedRows) {
+RunAuctionIdTableResult writeRunAuctionIdTable(const std::vector<searchResult_Ty>& items, std::size_t committedRows,
+                                               const DistTable& auctionIds) {
     try {
         std::unordered_set<std::string> pending;
         for (std::size_t row = committedRows; row < items.size(); ++row) {
@@ -44,7 +45,7 @@ RunAuctionIdTableResult writeRunAuctionIdTable(const std::vector<searchResult_Ty
             if (!item.status && item.yahooAuctionId) pending.insert(*item.yahooAuctionId);
         }
         std::vector<std::string> entries;
-        for (const std::string& entry : stcAuctionIdTable.entries()) {
+        for (const std::string& entry : auctionIds.entries()) {
             if (!pending.contains(entry)) entries.push_back(entry);
         }
         return {writeListTable(AUCTIONID_NAME, entries).failed};

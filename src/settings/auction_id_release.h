@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "core/search_result.h"
+#include "core/tables.h"
 
 namespace torineo {
 
 // Removes the auction ID of an item that has a status (a dropped item) from
-// stcAuctionIdTable, except for an item dropped because its ID was already
-// there (it belongs to an earlier listing). True when the table lost an entry.
-bool releaseDroppedAuctionId(const searchResult_Ty& item);
+// `auctionIds`, except for an item dropped because its ID was already there
+// (it belongs to an earlier listing). True when the table lost an entry.
+bool releaseDroppedAuctionId(const searchResult_Ty& item, DistTable& auctionIds);
 
 struct [[nodiscard]] InitAuctionIdResult {
     bool failed = false;
@@ -23,7 +24,8 @@ struct [[nodiscard]] InitAuctionIdResult {
 // the first `committedRows` items written). The save runs also after a
 // failure in the loop, so the file matches the IDs released so far; the
 // result is failed when either step failed.
-InitAuctionIdResult initAuctionId(const std::vector<searchResult_Ty>& items, std::size_t committedRows);
+InitAuctionIdResult initAuctionId(const std::vector<searchResult_Ty>& items, std::size_t committedRows,
+                                  DistTable& auctionIds);
 
 struct [[nodiscard]] RunAuctionIdTableResult {
     bool failed = false;
@@ -36,6 +38,6 @@ struct [[nodiscard]] RunAuctionIdTableResult {
 // held before plus those of written listings, and nothing a resume or a new
 // run would have to guess back.
 [[nodiscard]] RunAuctionIdTableResult writeRunAuctionIdTable(const std::vector<searchResult_Ty>& items,
-                                                             std::size_t committedRows);
+                                                             std::size_t committedRows, const DistTable& auctionIds);
 
 }  // namespace torineo

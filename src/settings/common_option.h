@@ -1,6 +1,7 @@
 #pragma once
 // The common options file "./defFolder/共通定義.txt": every user option of the
-// search and the listing output, held in stcOption and stcYahooStopNo.
+// search and the listing output, held in the session's stcOption and
+// stcYahooStopNo.
 
 #include <optional>
 #include <string>
@@ -48,16 +49,18 @@ struct CommonOptionInput {
     std::optional<OptionValue> amazonDriverTimmer{};
 };
 
-// Reads the file and hands all its values to setCommonOption in one call. A
-// missing file changes nothing.
-CommonOptionResult readCommonOption();
+// Reads the file and hands all its values to setCommonOption in one call;
+// the stop count, when the file holds one, goes to `stopNo`. A missing file
+// changes nothing.
+CommonOptionResult readCommonOption(option_Ty& options, long long& stopNo);
 
-// Tests each present argument against its rule; stores those that pass and
-// logs each one that fails (code and field name), going on after a failure.
-CommonOptionResult setCommonOption(const CommonOptionInput& input);
+// Tests each present argument against its rule; stores those that pass in
+// `options` and logs each one that fails (code and field name), going on
+// after a failure.
+CommonOptionResult setCommonOption(const CommonOptionInput& input, option_Ty& options);
 
-// Replaces the file with stcOption and stcYahooStopNo. The settings folder
-// must exist.
-CommonOptionResult writeCommonOption();
+// Replaces the file with `options` and the stop count `stopNo`. The settings
+// folder must exist.
+CommonOptionResult writeCommonOption(const option_Ty& options, long long stopNo);
 
 }  // namespace torineo

@@ -7,7 +7,6 @@
 #include "core/failure.h"
 #include "core/number_text.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "core/text_file.h"
 #include "core/trim.h"
 #include "settings/common_option.h"
@@ -25,6 +24,7 @@ constexpr int WRONG_VALUE_CODE = 10;
 struct Collected {
     CommonOptionInput input;
     bool damaged = false;  // a damaged tag line was logged
+    std::optional<long long> stopNo;
 };
 
 // One section of the file. `apply` takes one value line and says whether the
@@ -137,8 +137,8 @@ const std::vector<Section>& sections() {
         {TAG_DEF_STOPPER, applyStopperRow},
         listSection(TAG_DAYS_TO_SHIP, [](I& in, const std::string& line) { in.daysToShip->push_back(line); }),
         {TAG_YAHOO_STOP_NO,
-         [](Collected&, const std::string& line) {
-             stcYahooStopNo = stopCount(line);
+         [](Collected& c, const std::string& line) {
+             c.stopNo = stopCount(line);
              return false;
          }},
         integerSection(TAG_RETRY_COUNT, &I::networkErrRetryCount),
@@ -215,14 +215,15 @@ Collected collect(const std::string& text) {
 
 }  // namespace
 
-CommonOptionResult readCommonOption() {
+CommonOptionResult readCommonOption(option_Ty& options, long long& stopNo) {
     try {
         const auto [failed, exists, text] = readSettingsFile(COMMON_NAME);
         if (failed) return {true};
         if (!exists) return {false};
         if (!text) raiseFailure("the common options file's encoding could not be recognised");
         const Collected collected = collect(*text);
-        const bool refused = setCommonOption(collected.input).failed;
+        if (collected.stopNo) stopNo = *collected.stopNo;
+        const bool refused = setCommonOption(collected.input, options).failed;
         return {refused || collected.damaged};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

@@ -5,7 +5,6 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/number_text.h"
-#include "core/state.h"
 #include "core/value_tests.h"
 #include "settings/common_option.h"
 #include "settings/filter_menus.h"
@@ -191,10 +190,10 @@ private:
 
 }  // namespace
 
-CommonOptionResult setCommonOption(const CommonOptionInput& in) {
+CommonOptionResult setCommonOption(const CommonOptionInput& in, option_Ty& options) {
     OptionSetter set;
     try {
-        comdef_Ty& comdef = stcOption.comdef;
+        comdef_Ty& comdef = options.comdef;
         set.number(in.yahooStartPageNum, START_PAGE, comdef.yahooStartPageNum);
         set.number(in.yahooEndPageNum, END_PAGE, comdef.yahooEndPageNum);
         set.number(in.yahooMinPrice, MIN_PRICE, comdef.yahooMinPrice);
@@ -204,39 +203,39 @@ CommonOptionResult setCommonOption(const CommonOptionInput& in) {
         set.menu(in.yahooExtractOrder, checkYahooExtractOrder, EXTRACT_ORDER_NAME, comdef.yahooExtractOrder);
         set.menu(in.yahooBidFilter, checkYahooBidFilter, BID_FILTER_NAME, comdef.yahooBidFilter);
         set.menu(in.yahooPromptFilter, checkYahooPromptFilter, PROMPT_FILTER_NAME, comdef.yahooPromptFilter);
-        set.comments(in.yahooComment, stcOption.yahooComment);
+        set.comments(in.yahooComment, options.yahooComment);
         set.number(in.yahooRemainingTime, REMAINING_TIME, comdef.yahooRemainingTime);
         set.number(in.amazonPageNum, AMAZON_PAGE_NUM, comdef.amazonPageNum);
         set.number(in.picRate, PIC_RATE, comdef.picRate);
-        set.number(in.amazonTempFileNum, AMAZON_TEMP_FILE_NUM, stcOption.amazonTempFileNum);
-        set.number(in.priceMult, PRICE_MULT, stcOption.pricItem.priceMult);
-        set.number(in.point, POINT, stcOption.pricItem.point);
+        set.number(in.amazonTempFileNum, AMAZON_TEMP_FILE_NUM, options.amazonTempFileNum);
+        set.number(in.priceMult, PRICE_MULT, options.pricItem.priceMult);
+        set.number(in.point, POINT, options.pricItem.point);
         if (in.priceTable) {
-            stcOption.priceTable.clear();
+            options.priceTable.clear();
             for (const PriceRow& row : *in.priceTable) {
-                stcOption.priceTable.push_back(
+                options.priceTable.push_back(
                     {set.cell<long long>(row[0], PRICE_LOWER), set.cell<long long>(row[1], PRICE_UPPER),
                      set.cell<double>(row[2], MAGNIFICATION), set.cell<long long>(row[3], ADDITION)});
             }
         }
         if (in.defStopper) {
-            stcOption.defStopper.clear();
+            options.defStopper.clear();
             for (const StopperRow& row : *in.defStopper) {
-                stcOption.defStopper.push_back({set.cell<long long>(row[0], STOPPER_START),
-                                                set.cell<long long>(row[1], STOPPER_PERCENTAGE),
-                                                set.cell<long long>(row[2], STOPPER_SHIPPING)});
+                options.defStopper.push_back({set.cell<long long>(row[0], STOPPER_START),
+                                              set.cell<long long>(row[1], STOPPER_PERCENTAGE),
+                                              set.cell<long long>(row[2], STOPPER_SHIPPING)});
             }
         }
         if (in.daysToShip) {
-            stcOption.daysToShip.clear();
-            for (const OptionValue& entry : *in.daysToShip) stcOption.daysToShip.push_back(set.dayCount(entry));
+            options.daysToShip.clear();
+            for (const OptionValue& entry : *in.daysToShip) options.daysToShip.push_back(set.dayCount(entry));
         }
-        set.number(in.networkErrRetryCount, RETRY_COUNT, stcOption.networkErrRetryCount);
-        set.number(in.networkErrRetryTime, RETRY_TIME, stcOption.networkErrRetryTime);
-        set.number(in.yahooDriverCount, YAHOO_DRIVER_COUNT, stcOption.yahooDriverCount);
-        set.number(in.yahooDriverTimmer, YAHOO_DRIVER_TIMMER, stcOption.yahooDriverTimmer);
-        set.number(in.amazonDriverCount, AMAZON_DRIVER_COUNT, stcOption.amazonDriverCount);
-        set.number(in.amazonDriverTimmer, AMAZON_DRIVER_TIMMER, stcOption.amazonDriverTimmer);
+        set.number(in.networkErrRetryCount, RETRY_COUNT, options.networkErrRetryCount);
+        set.number(in.networkErrRetryTime, RETRY_TIME, options.networkErrRetryTime);
+        set.number(in.yahooDriverCount, YAHOO_DRIVER_COUNT, options.yahooDriverCount);
+        set.number(in.yahooDriverTimmer, YAHOO_DRIVER_TIMMER, options.yahooDriverTimmer);
+        set.number(in.amazonDriverCount, AMAZON_DRIVER_COUNT, options.amazonDriverCount);
+        set.number(in.amazonDriverTimmer, AMAZON_DRIVER_TIMMER, options.amazonDriverTimmer);
         return {set.failed, set.refusals};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

@@ -2,7 +2,6 @@
 #include "core/error_log.h"
 #include "core/number_text.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "core/text_file.h"
 #include "settings/common_option.h"
 #include "settings/common_option_tags.h"
@@ -55,9 +54,9 @@ public:
     }
 };
 
-std::vector<std::string> optionLines() {
-    const comdef_Ty& comdef = stcOption.comdef;
-    const pricItem_Ty& pricItem = stcOption.pricItem;
+std::vector<std::string> optionLines(const option_Ty& options, long long stopNo) {
+    const comdef_Ty& comdef = options.comdef;
+    const pricItem_Ty& pricItem = options.pricItem;
     OptionLines out;
     out.single(TAG_YAHOO_START_PAGE, comdef.yahooStartPageNum);
     out.single(TAG_YAHOO_END_PAGE, comdef.yahooEndPageNum);
@@ -68,7 +67,7 @@ std::vector<std::string> optionLines() {
     out.single(TAG_YAHOO_EXTRACT_ORDER, comdef.yahooExtractOrder);
     out.single(TAG_YAHOO_BID_FILTER, comdef.yahooBidFilter);
     out.single(TAG_YAHOO_PROMPT_FILTER, comdef.yahooPromptFilter);
-    out.list<std::string>(TAG_YAHOO_COMMENT, stcOption.yahooComment, valueText);
+    out.list<std::string>(TAG_YAHOO_COMMENT, options.yahooComment, valueText);
     out.single(TAG_YAHOO_REMAINING_TIME, comdef.yahooRemainingTime);
     out.single(TAG_AMAZON_PAGE_NUM, comdef.amazonPageNum);
     out.single(TAG_PIC_RATE, comdef.picRate);
@@ -76,26 +75,26 @@ std::vector<std::string> optionLines() {
         out.section(TAG_PRICE_ITEMS);
         out.value(valueText(*pricItem.priceMult) + std::string(CELL_SEPARATOR) + valueText(*pricItem.point));
     }
-    out.list<PriceRow>(TAG_PRICE_TABLE, stcOption.priceTable, rowText);
-    out.list<StopperRow>(TAG_DEF_STOPPER, stcOption.defStopper, rowText);
-    out.list<long long>(TAG_DAYS_TO_SHIP, stcOption.daysToShip, [](const long long& days) { return valueText(days); });
-    out.single(TAG_AMAZON_TEMP_FILE_NUM, stcOption.amazonTempFileNum);
-    out.single(TAG_RETRY_COUNT, stcOption.networkErrRetryCount);
-    out.single(TAG_RETRY_TIME, stcOption.networkErrRetryTime);
+    out.list<PriceRow>(TAG_PRICE_TABLE, options.priceTable, rowText);
+    out.list<StopperRow>(TAG_DEF_STOPPER, options.defStopper, rowText);
+    out.list<long long>(TAG_DAYS_TO_SHIP, options.daysToShip, [](const long long& days) { return valueText(days); });
+    out.single(TAG_AMAZON_TEMP_FILE_NUM, options.amazonTempFileNum);
+    out.single(TAG_RETRY_COUNT, options.networkErrRetryCount);
+    out.single(TAG_RETRY_TIME, options.networkErrRetryTime);
     // No limit (0 or less) is the default and is left out.
-    if (stcYahooStopNo > 0) out.single(TAG_YAHOO_STOP_NO, stcYahooStopNo);
-    out.single(TAG_YAHOO_DRIVER_COUNT, stcOption.yahooDriverCount);
-    out.single(TAG_YAHOO_DRIVER_TIMMER, stcOption.yahooDriverTimmer);
-    out.single(TAG_AMAZON_DRIVER_COUNT, stcOption.amazonDriverCount);
-    out.single(TAG_AMAZON_DRIVER_TIMMER, stcOption.amazonDriverTimmer);
+    if (stopNo > 0) out.single(TAG_YAHOO_STOP_NO, stopNo);
+    out.single(TAG_YAHOO_DRIVER_COUNT, options.yahooDriverCount);
+    out.single(TAG_YAHOO_DRIVER_TIMMER, options.yahooDriverTimmer);
+    out.single(TAG_AMAZON_DRIVER_COUNT, options.amazonDriverCount);
+    out.single(TAG_AMAZON_DRIVER_TIMMER, options.amazonDriverTimmer);
     return out.lines;
 }
 
 }  // namespace
 
-CommonOptionResult writeCommonOption() {
+CommonOptionResult writeCommonOption(const option_Ty& options, long long stopNo) {
     try {
-        writeSettingsFile(COMMON_NAME, optionLines());
+        writeSettingsFile(COMMON_NAME, optionLines(options, stopNo));
         return {false};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

@@ -5,13 +5,13 @@
 
 namespace torineo {
 
-DefFileResult readDefFile() {
-    if (readCommonOption().failed) return {true};
+DefFileResult readDefFile(Session& session) {
+    if (readCommonOption(session.stcOption, session.stcYahooStopNo).failed) return {true};
     for (int kind = 1; kind <= 4; ++kind) {
-        if (readListTable(kind).failed) return {true};
+        if (readListTable(kind, session).failed) return {true};
     }
     for (int kind = 1; kind <= 2; ++kind) {
-        if (readDistTable(kind).failed) return {true};
+        if (readDistTable(kind, session).failed) return {true};
     }
     return {false};
 }

@@ -7,7 +7,6 @@
 #include "core/error_log.h"
 #include "core/failure.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "core/text_file.h"
 #include "core/trim.h"
 #include "settings/filter_menus.h"
@@ -104,13 +103,13 @@ void applyText(const std::string& text, define_Ty& record) {
 
 }  // namespace
 
-DefineIniResult readDefineIni() {
+DefineIniResult readDefineIni(define_Ty& defineIni) {
     try {
         const auto [failed, exists, text] = readSettingsFile(DEFINEINI_NAME);
         if (failed) return {true};
         if (!exists) return {false};
         if (!text) raiseFailure("the definition file's encoding could not be recognised");
-        applyText(*text, stcDefineIni);
+        applyText(*text, defineIni);
         return {false};
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);
@@ -118,12 +117,12 @@ DefineIniResult readDefineIni() {
     }
 }
 
-DefineIniResult writeDefineIni() {
+DefineIniResult writeDefineIni(const define_Ty& defineIni) {
     try {
         std::vector<std::string> lines;
         for (const Section& section : sections()) {
             lines.emplace_back(section.tag);
-            lines.push_back("\t" + section.write(stcDefineIni));
+            lines.push_back("\t" + section.write(defineIni));
         }
         writeSettingsFile(DEFINEINI_NAME, lines);
         return {false};

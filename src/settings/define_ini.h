@@ -1,6 +1,8 @@
 #pragma once
 // The definition file "./defFolder/define.ini": the user-interface state kept
-// between two uses of the program, held in stcDefineIni.
+// between two uses of the program, held in the session's stcDefineIni.
+
+#include "core/define_record.h"
 
 namespace torineo {
 
@@ -8,9 +10,9 @@ struct [[nodiscard]] DefineIniResult {
     bool failed = false;
 };
 
-// Fills stcDefineIni from the file; a missing file keeps the record as it is.
-DefineIniResult readDefineIni();
-// Replaces the file with stcDefineIni. The settings folder must exist.
-DefineIniResult writeDefineIni();
+// Fills `defineIni` from the file; a missing file keeps the record as it is.
+DefineIniResult readDefineIni(define_Ty& defineIni);
+// Replaces the file with `defineIni`. The settings folder must exist.
+DefineIniResult writeDefineIni(const define_Ty& defineIni);
 
 }  // namespace torineo

@@ -6,10 +6,10 @@
 #include "core/error_log.h"
 #include "core/failure.h"
 #include "core/paths.h"
-#include "core/state.h"
 #include "core/text_file.h"
 #include "core/trim.h"
 #include "settings/list_tables.h"
+#include "settings/session.h"
 #include "settings/settings_file.h"
 #include "settings/value_line.h"
 
@@ -23,27 +23,27 @@ struct TableFile {
     std::string_view fileName;
 };
 
-std::optional<TableFile<ListTable>> listTableOf(int tableKind) {
+std::optional<TableFile<ListTable>> listTableOf(int tableKind, Session& session) {
     switch (tableKind) {
         case 1:
-            return TableFile<ListTable>{&stcBlackList1, BLACKLIST1_NAME};
+            return TableFile<ListTable>{&session.stcBlackList1, BLACKLIST1_NAME};
         case 2:
-            return TableFile<ListTable>{&stcBlackList2, BLACKLIST2_NAME};
+            return TableFile<ListTable>{&session.stcBlackList2, BLACKLIST2_NAME};
         case 3:
-            return TableFile<ListTable>{&stcBlackList3, BLACKLIST3_NAME};
+            return TableFile<ListTable>{&session.stcBlackList3, BLACKLIST3_NAME};
         case 4:
-            return TableFile<ListTable>{&stcDesKeyword, DESKEYWORD_NAME};
+            return TableFile<ListTable>{&session.stcDesKeyword, DESKEYWORD_NAME};
         default:
             return std::nullopt;
     }
 }
 
-std::optional<TableFile<DistTable>> distTableOf(int tableKind) {
+std::optional<TableFile<DistTable>> distTableOf(int tableKind, Session& session) {
     switch (tableKind) {
         case 1:
-            return TableFile<DistTable>{&stcAuctionIdTable, AUCTIONID_NAME};
+            return TableFile<DistTable>{&session.stcAuctionIdTable, AUCTIONID_NAME};
         case 2:
-            return TableFile<DistTable>{&stcAsinTable, ASIN_NAME};
+            return TableFile<DistTable>{&session.stcAsinTable, ASIN_NAME};
         default:
             return std::nullopt;
     }
@@ -87,9 +87,13 @@ std::vector<std::string> tableLines(const std::vector<std::string>& listTable) {
 
 }  // namespace
 
-TableFileResult readListTable(int tableKind) { return readTable(listTableOf(tableKind), addListEntry); }
+TableFileResult readListTable(int tableKind, Session& session) {
+    return readTable(listTableOf(tableKind, session), addListEntry);
+}
 
-TableFileResult readDistTable(int tableKind) { return readTable(distTableOf(tableKind), addDistEntry); }
+TableFileResult readDistTable(int tableKind, Session& session) {
+    return readTable(distTableOf(tableKind, session), addDistEntry);
+}
 
 std::string listTableBytes(const std::vector<std::string>& listTable) { return systemTextBytes(tableLines(listTable)); }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/session.h"
+
 namespace torineo {
 
 struct [[nodiscard]] TableFileResult {
@@ -16,11 +18,11 @@ struct [[nodiscard]] TableFileResult {
 // with the file's trimmed, non-empty lines, dropping a line that the word test
 // finds among the lines before it. A missing file leaves the table empty; any
 // other kind gives failed without a log entry.
-TableFileResult readListTable(int tableKind);
+TableFileResult readListTable(int tableKind, Session& session);
 
 // Kinds 1-2: auction IDs and ASINs. Like readListTable, but a line is dropped
 // only when it equals an earlier one.
-TableFileResult readDistTable(int tableKind);
+TableFileResult readDistTable(int tableKind, Session& session);
 
 // The bytes a table file holds for the entries, one per line.
 std::string listTableBytes(const std::vector<std::string>& listTable);

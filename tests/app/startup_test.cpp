@@ -8,7 +8,6 @@
 
 #include "core/exec_info.h"
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "sites/driver_site.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"

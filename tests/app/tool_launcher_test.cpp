@@ -5,7 +5,7 @@
 #include "core/constants.h"
 #include "core/exec_info.h"
 #include "core/site_addresses.h"
-#include "core/state.h"
+#include "settings/session.h"
 #include "sites/driver_site.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
@@ -24,14 +24,15 @@ protected:
         loadSiteAddresses();
     }
     test::TempWorkDir work;
+    Session session;
     test::ScopedScriptedUi scripted;
     test::DriverSite driverSite;
 };
 
 TEST_F(ToolLauncher, LoadsOptionsAndTablesBeforeTheTool) {
     test::writeFileBytes(std::filesystem::u8path("defFolder/ブラックリスト2.txt"), "seller\r\n");
-    EXPECT_FALSE(runChosenTool(INVENT_TOOL_KIND).failed);
-    EXPECT_EQ(stcBlackList2, ListTable{"seller"});
+    EXPECT_FALSE(runChosenTool(INVENT_TOOL_KIND, session).failed);
+    EXPECT_EQ(session.stcBlackList2, ListTable{"seller"});
     EXPECT_EQ(scripted.ui.shownOf("inventwindow").size(), 1u);
     EXPECT_TRUE(scripted.ui.shownOf("message").empty());
     EXPECT_TRUE(test::loggedMessages().empty());
@@ -41,7 +42,7 @@ TEST_F(ToolLauncher, SearchToolOpensItsMainWindowUntilClosed) {
     std::filesystem::copy_file(
         std::filesystem::path(TORINEO_FIXTURES) / "../../defaults/defFolder" / std::filesystem::u8path("共通定義.txt"),
         std::filesystem::u8path("defFolder/共通定義.txt"));
-    const ToolRunResult tool = runChosenTool(SEARCH_TOOL_KIND);
+    const ToolRunResult tool = runChosenTool(SEARCH_TOOL_KIND, session);
     EXPECT_FALSE(tool.failed) << ::testing::PrintToString(test::loggedMessages());
     EXPECT_FALSE(tool.exitFlag);
     EXPECT_EQ(scripted.ui.shownOf("mainwindow").size(), 1u);
@@ -52,7 +53,7 @@ TEST_F(ToolLauncher, DeclinedResumeIsPassedOn) {
     ASSERT_FALSE(
         writeExecResult({{"seller_a", 1, 2, "2024/05/06 07:08:09", std::nullopt, 1, 20, 20, 0, 0, 0, 0, 0, 0, 0}})
             .failed);
-    const ToolRunResult tool = runChosenTool(SEARCH_TOOL_KIND);
+    const ToolRunResult tool = runChosenTool(SEARCH_TOOL_KIND, session);
     EXPECT_FALSE(tool.failed);
     EXPECT_TRUE(tool.exitFlag);
     EXPECT_TRUE(scripted.ui.shownOf("mainwindow").empty());
@@ -67,7 +68,7 @@ TEST_F(ToolLauncher, ToolsSwitchBackAndForthUntilTheLastWindowCloses) {
     scripted.ui.inventWindowSteps = {InventToolCommand::ChangeTool};
     scripted.ui.answers = {true, true, true};
 
-    const ToolRunResult tool = runChosenTool(SEARCH_TOOL_KIND);
+    const ToolRunResult tool = runChosenTool(SEARCH_TOOL_KIND, session);
     EXPECT_FALSE(tool.failed) << ::testing::PrintToString(test::loggedMessages());
     EXPECT_FALSE(tool.exitFlag);
     std::vector<std::string> windows;
@@ -92,7 +93,7 @@ TEST_F(ToolLauncher, DeclinedSwitchKeepsTheInventoryWindow) {
     scripted.ui.inventWindowSteps = {InventToolCommand::Load, InventToolCommand::ChangeTool};
     scripted.ui.answers = {false};
 
-    EXPECT_FALSE(runChosenTool(INVENT_TOOL_KIND).failed);
+    EXPECT_FALSE(runChosenTool(INVENT_TOOL_KIND, session).failed);
     EXPECT_EQ(scripted.ui.shownOf("inventwindow").size(), 1u);
     EXPECT_TRUE(scripted.ui.shownOf("mainwindow").empty());
     ASSERT_EQ(scripted.ui.inventWindow.rows.size(), 1u);
@@ -109,7 +110,7 @@ TEST_F(ToolLauncher, LoadedReportOutlivesASwitchAwayAndBack) {
     scripted.ui.mainWindowSteps = {{{}, SearchMainCommand::ChangeTool}};
     scripted.ui.answers = {true, true};
 
-    EXPECT_FALSE(runChosenTool(INVENT_TOOL_KIND).failed) << ::testing::PrintToString(test::loggedMessages());
+    EXPECT_FALSE(runChosenTool(INVENT_TOOL_KIND, session).failed) << ::testing::PrintToString(test::loggedMessages());
     const auto windows = scripted.ui.shownOf("inventwindow");
     ASSERT_EQ(windows.size(), 2u);
     // The window opened after the switch back shows the report loaded before it.
@@ -120,7 +121,7 @@ TEST_F(ToolLauncher, LoadedReportOutlivesASwitchAwayAndBack) {
 
 TEST_F(ToolLauncher, FailedLoadEndsWithoutRunningTheTool) {
     test::writeFileBytes(std::filesystem::u8path("defFolder/共通定義.txt"), "<ヤフオク開始ページ数>\r\n\t0\r\n");
-    EXPECT_TRUE(runChosenTool(INVENT_TOOL_KIND).failed);
+    EXPECT_TRUE(runChosenTool(INVENT_TOOL_KIND, session).failed);
     std::vector<std::string> shown;
     for (const test::Shown& window : scripted.ui.shown) shown.push_back(window.kind);
     EXPECT_EQ(shown, (std::vector<std::string>{"busy", "busy-line", "busy-closed"}));

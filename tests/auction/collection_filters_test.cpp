@@ -8,9 +8,11 @@
 #include "auction/item_page.h"
 #include "auction/page_fetch.h"
 #include "auction/search_address.h"
-#include "core/state.h"
+#include "searchrun/term_stages.h"
+#include "settings/session.h"
 #include "sites/auction_site.h"
 #include "support/logged_messages.h"
+#include "support/session_parts.h"
 #include "support/work_dir.h"
 
 namespace torineo {
@@ -35,16 +37,16 @@ protected:
     void SetUp() override {
         useDefaults();
         site.pointSiteAddressesHere();
-        ASSERT_FALSE(createBaseYahooUrl().failed);
+        baseUrls = test::builtBaseUrls(session);
     }
 
     // Options and tables under which the site's default item is a candidate.
-    static void useDefaults() {
-        test::useOptionsPassingTheDefaultItem();
-        stcBlackList1 = {"ジャンク"};
-        stcBlackList2 = {"悪い業者"};
-        stcDesKeyword.clear();
-        stcAuctionIdTable.clear();
+    void useDefaults() {
+        test::useOptionsPassingTheDefaultItem(session.stcOption);
+        session.stcBlackList1 = {"ジャンク"};
+        session.stcBlackList2 = {"悪い業者"};
+        session.stcDesKeyword.clear();
+        session.stcAuctionIdTable.clear();
     }
 
     // Puts one item of its own seller on the site and runs the entry of the
@@ -55,11 +57,11 @@ protected:
         if (shape) shape(item, seller);
         site.addSeller(seller);
         site.addItem(item);
-        const YahooPageResult fetched = getYahooUrlInfo(seller.id, 0);
+        const YahooPageResult fetched = getYahooUrlInfo(seller.id, 0, baseUrls);
         EXPECT_EQ(fetched.code, YAHOO_PAGE_READ) << id;
         const auto entries = fetched.page->first(HtmlQuery("div").classNamed("Products__list"))
                                  ->every(HtmlQuery("li").classNamed("Product"));
-        return filterYahooEntry(entries.at(0));
+        return filterYahooEntry(entries.at(0), collectionSettings(session, baseUrls));
     }
 
     void runCases(const std::vector<Case>& cases, int firstId) {
@@ -77,6 +79,8 @@ protected:
 
     test::TempWorkDir workDir;
     test::AuctionSite site;
+    Session session;
+    YahooBaseUrls baseUrls;
 };
 
 TEST_F(CollectionFiltersTest, CandidateCarriesEverythingTheEntryShows) {
@@ -109,12 +113,14 @@ TEST_F(CollectionFiltersTest, CandidateCarriesEverythingTheEntryShows) {
     EXPECT_EQ(item.yahooSellerInfo->yahooSellerName, "山田太郎");
     EXPECT_EQ(item.amazonKeyword, "ノートパソコン 美品 送料無料");
     EXPECT_FALSE(item.amazonName || item.amazonUrl || item.amazonPicUrl || item.picRate);
-    EXPECT_EQ(stcAuctionIdTable.entries(), std::vector<std::string>{"x100"});
+    EXPECT_EQ(session.stcAuctionIdTable.entries(), std::vector<std::string>{"x100"});
     EXPECT_TRUE(test::loggedMessages().empty());
 }
 
 TEST_F(CollectionFiltersTest, EveryReasonCodeOfTheChain) {
-    const auto setBidFilter = [](const char* filter) { return [=] { stcOption.comdef.yahooBidFilter = filter; }; };
+    const auto setBidFilter = [&](const char* filter) {
+        return [=, this] { session.stcOption.comdef.yahooBidFilter = filter; };
+    };
     const std::vector<Case> cases = {
         {"item page: seller in blacklist 2",
          [](AuctionItem&, AuctionSeller& s) { s.shownName = "悪い業者"; },
@@ -147,7 +153,7 @@ TEST_F(CollectionFiltersTest, EveryReasonCodeOfTheChain) {
          32,
          "ヤフオク良い評価が指定値未満でした。"},
         {"blacklist 1 in the title", [](AuctionItem& i, AuctionSeller&) { i.title = "ジャンク 【新品】 PC"; },
-         [] { stcDesKeyword = {"【新品】"}; }, 15, "ヤフオク商品名がブラックリスト1に存在します。",
+         [&] { session.stcDesKeyword = {"【新品】"}; }, 15, "ヤフオク商品名がブラックリスト1に存在します。",
          [](const searchResult_Ty& item) { EXPECT_EQ(item.amazonKeyword, "ジャンク PC"); }},
         {"too many days left",
          [](AuctionItem& i, AuctionSeller&) { i.timeLeft = "6日"; },
@@ -161,7 +167,7 @@ TEST_F(CollectionFiltersTest, EveryReasonCodeOfTheChain) {
          "ヤフオク現在価格が指定現在価格境界値未満でした。"},
         {"current price only",
          {},
-         [] { stcOption.comdef.yahooPromptFilter = "即決のみ"; },
+         [&] { session.stcOption.comdef.yahooPromptFilter = "即決のみ"; },
          28,
          "ヤフオク現在価格のみでした。"},
         {"price below the lowest",
@@ -173,23 +179,23 @@ TEST_F(CollectionFiltersTest, EveryReasonCodeOfTheChain) {
          "入札されています。"},
         {"no bids while bidding wanted", {}, setBidFilter("入札中"), 21, "入札されていません。"},
         {"auction ID already taken up",
-         [](AuctionItem& i, AuctionSeller&) { stcAuctionIdTable.add(i.auctionId); },
+         [&](AuctionItem& i, AuctionSeller&) { session.stcAuctionIdTable.add(i.auctionId); },
          {},
          19,
          "オークションIDが既に出品されています。",
-         [](const searchResult_Ty& item) {
+         [&](const searchResult_Ty& item) {
              ASSERT_TRUE(item.yahooAuctionId);
              EXPECT_TRUE(item.yahooUrl.ends_with("/" + *item.yahooAuctionId));
-             EXPECT_EQ(stcAuctionIdTable.entries(), std::vector<std::string>{*item.yahooAuctionId});
+             EXPECT_EQ(session.stcAuctionIdTable.entries(), std::vector<std::string>{*item.yahooAuctionId});
          }},
         {"no auction ID shown",
          [](AuctionItem& i, AuctionSeller&) { i.omitted = {test::ItemPart::Bonus}; },
          {},
          30,
          "ヤフオク個別情報が取得できませんでした。",
-         [](const searchResult_Ty& item) {
+         [&](const searchResult_Ty& item) {
              EXPECT_EQ(item.yahooAuctionId, std::nullopt);
-             EXPECT_TRUE(stcAuctionIdTable.entries().empty());
+             EXPECT_TRUE(session.stcAuctionIdTable.entries().empty());
          }},
         {"candidate", {}, {}, std::nullopt, std::nullopt},
     };
@@ -204,9 +210,11 @@ TEST_F(CollectionFiltersTest, BoundaryPricesBidsAndTimeLeft) {
             i.buyNowPrice = buyNow;
         };
     };
-    const auto boundary = [](double share) { return [=] { stcOption.comdef.yahooBoundary = share; }; };
+    const auto boundary = [&](double share) { return [=, this] { session.stcOption.comdef.yahooBoundary = share; }; };
     const auto timeLeft = [](const char* shown) { return [=](AuctionItem& i, AuctionSeller&) { i.timeLeft = shown; }; };
-    const auto daysAllowed = [](long long days) { return [=] { stcOption.comdef.yahooRemainingTime = days; }; };
+    const auto daysAllowed = [&](long long days) {
+        return [=, this] { session.stcOption.comdef.yahooRemainingTime = days; };
+    };
     const std::vector<Case> cases = {
         {"half of 1000, 499", prices(499, 1000), boundary(50.0), 27,
          "ヤフオク現在価格が指定現在価格境界値未満でした。"},
@@ -216,16 +224,16 @@ TEST_F(CollectionFiltersTest, BoundaryPricesBidsAndTimeLeft) {
         {"33.3% of 1000, 331", prices(331, 1000), boundary(33.3), 27,
          "ヤフオク現在価格が指定現在価格境界値未満でした。"},
         {"buy-it-now only is priced from it", prices(std::nullopt, 12345),
-         [] { stcOption.comdef.yahooPromptFilter = "即決のみ"; }, std::nullopt, std::nullopt,
+         [&] { session.stcOption.comdef.yahooPromptFilter = "即決のみ"; }, std::nullopt, std::nullopt,
          [](const searchResult_Ty& item) {
              EXPECT_EQ(item.yahooCurPrice, std::nullopt);
              EXPECT_EQ(item.yahooDecPrice, 12345);
              EXPECT_EQ(item.yahooPrice, 12345);
          }},
         {"bid code replaces price code", prices(999, std::nullopt),
-         [] {
-             stcOption.comdef.yahooMinPrice = 1000;
-             stcOption.comdef.yahooBidFilter = "入札中";
+         [&] {
+             session.stcOption.comdef.yahooMinPrice = 1000;
+             session.stcOption.comdef.yahooBidFilter = "入札中";
          },
          21, "入札されていません。"},
         {"current price shown as -",
@@ -238,7 +246,7 @@ TEST_F(CollectionFiltersTest, BoundaryPricesBidsAndTimeLeft) {
              EXPECT_EQ(item.yahooPrice, 0);
          }},
         {"bids shown as -", [](AuctionItem& i, AuctionSeller&) { i.bids.reset(); },
-         [] { stcOption.comdef.yahooBidFilter = "未入札"; }, std::nullopt, std::nullopt,
+         [&] { session.stcOption.comdef.yahooBidFilter = "未入札"; }, std::nullopt, std::nullopt,
          [](const searchResult_Ty& item) { EXPECT_EQ(item.yahooBidEntry, 0); }},
         {"3 days with 3 allowed", timeLeft("3日"), daysAllowed(3), std::nullopt, std::nullopt},
         {"4 days with 3 allowed", timeLeft("4日"), daysAllowed(3), 26, "ヤフオク残り時間が指定日数を超えています。"},
@@ -268,10 +276,10 @@ TEST_F(CollectionFiltersTest, BoundaryPricesBidsAndTimeLeft) {
 }
 
 TEST_F(CollectionFiltersTest, FailedSellerTestFailsTheEntry) {
-    stcOption.comdef.yahooRatingSum.reset();
+    session.stcOption.comdef.yahooRatingSum.reset();
     const YahooEntryResult result = filter("x400");
     EXPECT_TRUE(result.failed);
-    EXPECT_TRUE(stcAuctionIdTable.entries().empty());
+    EXPECT_TRUE(session.stcAuctionIdTable.entries().empty());
 }
 
 TEST_F(CollectionFiltersTest, EntryWithoutTimeLeftIsUnexpected) {

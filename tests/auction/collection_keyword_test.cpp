@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "support/work_dir.h"
 
 namespace torineo {
@@ -29,10 +28,8 @@ TEST(CollectionKeywordTest, CutsTheExcludedKeywordsOutOfTheTitle) {
         {"ideographic spaces and runs of blanks", {}, "\u3000 ノート\u3000\u3000PC  Core i5 ", "ノート PC Core i5"},
         {"nothing left", {"ジャンク"}, "ジャンク", ""},
     };
-    const test::TempWorkDir workDir;  // resets the tables on both ends
     for (const Case& c : cases) {
-        stcDesKeyword = c.excluded;
-        EXPECT_EQ(createAmazonKeyword(c.title), c.keyword) << c.name;
+        EXPECT_EQ(createAmazonKeyword(c.title, c.excluded), c.keyword) << c.name;
     }
 }
 

@@ -12,11 +12,12 @@
 #include "core/constants.h"
 #include "core/site_addresses.h"
 #include "core/split.h"
-#include "core/state.h"
 #include "searchrun/term_stages.h"
+#include "settings/session.h"
 #include "sites/auction_site.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
+#include "support/session_parts.h"
 #include "support/work_dir.h"
 
 namespace torineo {
@@ -65,10 +66,10 @@ protected:
     // Options under which the site's default items are candidates, two entries
     // taken from each page, and the program pointed at the site.
     void prepare() {
-        test::useOptionsPassingTheDefaultItem();
-        stcYahooStopNo = 2;
+        test::useOptionsPassingTheDefaultItem(session.stcOption);
+        session.stcYahooStopNo = 2;
         site.pointSiteAddressesHere();
-        ASSERT_FALSE(createBaseYahooUrl().failed);
+        baseUrls = test::builtBaseUrls(session);
     }
 
     // The term as a new run prepares it: pages 1 to `endPage`, nothing collected.
@@ -118,6 +119,8 @@ protected:
     test::ScopedScriptedUi scripted;
     SearchRunLists run;
     test::AuctionSite site;
+    Session session;
+    YahooBaseUrls baseUrls;
 };
 
 TEST_F(CollectionTest, PagesThroughTheTermSavingAfterEveryPage) {
@@ -129,7 +132,7 @@ TEST_F(CollectionTest, PagesThroughTheTermSavingAfterEveryPage) {
         savedBefore[target.substr(at, target.find('&', at) - at)] = {savedProgress(execFile()), rowsIn(tempFile())};
     });
 
-    const CollectionResult result = collectTerm({run, 0});
+    const CollectionResult result = collectTerm({run, 0}, session, baseUrls);
 
     EXPECT_FALSE(result.failed);
     EXPECT_FALSE(result.cancelled);
@@ -146,7 +149,7 @@ TEST_F(CollectionTest, PagesThroughTheTermSavingAfterEveryPage) {
     EXPECT_EQ(rowsIn(tempFile()), 6u);
     // The candidates hold their IDs in memory; the file gets them with their
     // listings, so that a kill now leaves nothing to account for.
-    EXPECT_EQ(stcAuctionIdTable.entries().size(), 6u);
+    EXPECT_EQ(session.stcAuctionIdTable.entries().size(), 6u);
     EXPECT_EQ(test::readFileBytes(idFile()), "");
     EXPECT_TRUE(test::loggedMessages().empty());
 
@@ -171,7 +174,7 @@ TEST_F(CollectionTest, ResumesAtThePageAfterTheLastSavedOne) {
     run.stcExecInfo[0].endYahooPage = 2;
     for (const char* id : {"x1001", "x1002"}) run.stcSearchResult.emplace_back().yahooAuctionId = id;
 
-    EXPECT_FALSE(collectTerm({run, 0}).failed);
+    EXPECT_FALSE(collectTerm({run, 0}, session, baseUrls).failed);
 
     EXPECT_EQ(listOffsets(), std::vector<std::string>{"21"});
     EXPECT_EQ(auctionIdsOf(run.stcSearchResult), (std::vector<std::string>{"x1001", "x1002", "x1021", "x1022"}));
@@ -186,10 +189,10 @@ TEST_F(CollectionTest, EntryLimitOfAPage) {
     // 0 takes every entry; a limit above the entries there are takes those.
     for (const auto& [limit, handled] : std::vector<std::pair<long long, std::size_t>>{{0, 3}, {5, 3}, {2, 2}}) {
         startTerm("suzuki", 1);
-        stcYahooStopNo = limit;
-        stcAuctionIdTable.clear();
+        session.stcYahooStopNo = limit;
+        session.stcAuctionIdTable.clear();
         scripted.ui.shown.clear();
-        EXPECT_FALSE(collectTerm({run, 0}).failed) << limit;
+        EXPECT_FALSE(collectTerm({run, 0}, session, baseUrls).failed) << limit;
         EXPECT_EQ(run.stcSearchResult.size(), handled) << limit;
         EXPECT_EQ(scripted.ui.shownOf("progress").at(0).text,
                   "「001」- ヤフオク情報(1ページ)の取得中/" + std::to_string(handled))
@@ -202,13 +205,13 @@ TEST_F(CollectionTest, CancelBetweenEntriesTakesTheCutShortPageBack) {
     scripted.ui.cancelRequests = {false, false, false, true};
     scripted.ui.answers = {true};
 
-    const CollectionResult result = collectTerm({run, 0});
+    const CollectionResult result = collectTerm({run, 0}, session, baseUrls);
 
     EXPECT_FALSE(result.failed);
     EXPECT_TRUE(result.cancelled);
     // x1021 was read, but its page is read again on resume: it must not count as taken up.
     EXPECT_EQ(auctionIdsOf(run.stcSearchResult), (std::vector<std::string>{"x1001", "x1002"}));
-    EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"x1001", "x1002"}));
+    EXPECT_EQ(session.stcAuctionIdTable.entries(), (std::vector<std::string>{"x1001", "x1002"}));
     EXPECT_EQ(test::readFileBytes(idFile()), "");  // candidates not listed yet
     EXPECT_EQ(progress(), "1/2/2");
     EXPECT_EQ(savedProgress(execFile()), "1/2/2");
@@ -234,7 +237,7 @@ TEST_F(CollectionTest, CancelWhileAnItemPageLoadsEndsItsTransfer) {
     };
     scripted.ui.answers = {true};
 
-    const CollectionResult result = collectTerm({run, 0});
+    const CollectionResult result = collectTerm({run, 0}, session, baseUrls);
 
     EXPECT_FALSE(result.failed);
     EXPECT_TRUE(result.cancelled);
@@ -254,7 +257,7 @@ TEST_F(CollectionTest, CancelWhileAnItemPageLoadsEndsItsTransfer) {
 TEST_F(CollectionTest, AccessLimitEndsTheTermWithWhatWasCollected) {
     site.limitAccessAfter(7);  // the first list page and three pages for each of its two items
 
-    const CollectionResult result = collectTerm({run, 0});
+    const CollectionResult result = collectTerm({run, 0}, session, baseUrls);
 
     EXPECT_FALSE(result.failed);
     EXPECT_FALSE(result.cancelled);
@@ -278,17 +281,17 @@ TEST_F(CollectionTest, FailuresEndTheCollectionWithoutSavingTheTable) {
     };
     const std::vector<Case> cases = {
         {"result page not read", "yamada",
-         [] {
+         [&] {
              SiteAddresses unreachable = siteAddresses();
              unreachable.auction = "http://127.0.0.1:1";
              setSiteAddresses(unreachable);
-             ASSERT_FALSE(createBaseYahooUrl().failed);
+             baseUrls = test::builtBaseUrls(session);
          },
          "ヤフオク情報が取得出来ませんでした。"},
         {"result list without entries", site.siteUrl() + "/lists/empty", {}, "ヤフオク情報が存在しませんでした。"},
         {"page without result list", site.siteUrl() + "/lists/none", {}, "予期せぬエラー"},
         {"entry without bids and time left", "tanaka", {}, "予期せぬエラー"},
-        {"seller test failed", "yamada", [] { stcOption.comdef.yahooRatingSum.reset(); }, ""},
+        {"seller test failed", "yamada", [&] { session.stcOption.comdef.yahooRatingSum.reset(); }, ""},
         {"page not saved", "yamada", [&] { test::writeFileBytes(workDir.path() / TEMP_FOLDER, "a file"); },
          "予期せぬエラー"},
     };
@@ -300,7 +303,7 @@ TEST_F(CollectionTest, FailuresEndTheCollectionWithoutSavingTheTable) {
         scripted.ui.shown.clear();
         if (c.arrange) c.arrange();
 
-        const CollectionResult result = collectTerm({run, 0});
+        const CollectionResult result = collectTerm({run, 0}, session, baseUrls);
 
         EXPECT_TRUE(result.failed) << c.name;
         EXPECT_FALSE(result.cancelled) << c.name;

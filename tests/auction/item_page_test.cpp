@@ -6,9 +6,10 @@
 
 #include "auction/page_fetch.h"
 #include "core/site_addresses.h"
-#include "core/state.h"
+#include "settings/session.h"
 #include "sites/auction_site.h"
 #include "support/logged_messages.h"
+#include "support/session_parts.h"
 #include "support/work_dir.h"
 
 namespace torineo {
@@ -24,7 +25,7 @@ const std::vector<long long> DAYS_TO_SHIP = {2, 4, 8};
 class ItemPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        stcOption.daysToShip = DAYS_TO_SHIP;
+        session.stcOption.daysToShip = DAYS_TO_SHIP;
         site.pointSiteAddressesHere();
     }
 
@@ -40,6 +41,7 @@ protected:
 
     test::TempWorkDir workDir;
     test::AuctionSite site;
+    Session session;
 };
 
 TEST_F(ItemPageTest, ReadsEverythingOfAnItemThatPasses) {
@@ -50,7 +52,7 @@ TEST_F(ItemPageTest, ReadsEverythingOfAnItemThatPasses) {
         seller.ratingTotal = "320";
         seller.goodShare = "98.5%";
     });
-    const YahooItemInfo info = getYahooIndInfo(url);
+    const YahooItemInfo info = getYahooIndInfo(url, test::itemPageSettings(session));
     EXPECT_EQ(info.code, ITEM_PASSES);
     EXPECT_EQ(info.pictures, (std::vector<std::string>{"https://img.test/a.jpg", "https://img.test/b.jpg"}));
     EXPECT_EQ(info.description, "一行目 二行目 三行目");
@@ -62,8 +64,8 @@ TEST_F(ItemPageTest, ReadsEverythingOfAnItemThatPasses) {
     EXPECT_DOUBLE_EQ(info.seller->yahooRatingGood, 98.5);
     EXPECT_EQ(info.condition, 2);
     EXPECT_EQ(info.daysToShip, DAYS_TO_SHIP[0]);
-    ASSERT_EQ(stcSellerInfo.size(), 1u);
-    EXPECT_EQ(stcSellerInfo[0].yahooSellerName, "山田太郎");
+    ASSERT_EQ(session.stcSellerInfo.size(), 1u);
+    EXPECT_EQ(session.stcSellerInfo[0].yahooSellerName, "山田太郎");
     EXPECT_TRUE(test::loggedMessages().empty());
 }
 
@@ -110,12 +112,13 @@ TEST_F(ItemPageTest, EveryReasonCodeComesFromTheSite) {
          },
          REASON_REGION_BLACKLISTED, true, true, -1},
     };
-    stcBlackList1 = {"ノークレーム"};
-    stcBlackList2 = {"悪い業者"};
-    stcBlackList3 = {"沖縄"};
+    session.stcBlackList1 = {"ノークレーム"};
+    session.stcBlackList2 = {"悪い業者"};
+    session.stcBlackList3 = {"沖縄"};
     for (std::size_t n = 0; n < cases.size(); ++n) {
         const Case& c = cases[n];
-        const YahooItemInfo info = getYahooIndInfo(addItem("x" + std::to_string(200 + n), c.shape));
+        const YahooItemInfo info =
+            getYahooIndInfo(addItem("x" + std::to_string(200 + n), c.shape), test::itemPageSettings(session));
         EXPECT_EQ(info.code, c.code) << c.name;
         EXPECT_EQ(info.description.has_value(), c.description) << c.name;
         EXPECT_EQ(info.seller.has_value(), c.seller) << c.name;
@@ -125,18 +128,18 @@ TEST_F(ItemPageTest, EveryReasonCodeComesFromTheSite) {
 }
 
 TEST_F(ItemPageTest, UnreadItemPageIsCode91) {
-    const YahooItemInfo info = getYahooIndInfo("http://127.0.0.1:1/jp/auction/x1");
+    const YahooItemInfo info = getYahooIndInfo("http://127.0.0.1:1/jp/auction/x1", test::itemPageSettings(session));
     EXPECT_EQ(info.code, YAHOO_FETCH_FAILED);
     EXPECT_FALSE(info.description);
     EXPECT_EQ(test::loggedMessages().size(), 1u);
 }
 
 TEST_F(ItemPageTest, BlacklistedSellerIsNotFetched) {
-    stcBlackList2 = {"山田太郎"};
+    session.stcBlackList2 = {"山田太郎"};
     const std::string url = addItem("x300");
-    EXPECT_EQ(getYahooIndInfo(url).code, REASON_SELLER_BLACKLISTED);
+    EXPECT_EQ(getYahooIndInfo(url, test::itemPageSettings(session)).code, REASON_SELLER_BLACKLISTED);
     EXPECT_EQ(site.requests(), std::vector<std::string>{"/jp/auction/x300"});
-    EXPECT_TRUE(stcSellerInfo.empty());
+    EXPECT_TRUE(session.stcSellerInfo.empty());
 }
 
 TEST_F(ItemPageTest, ConditionAndShippingTimeFromTheDetails) {
@@ -159,8 +162,10 @@ TEST_F(ItemPageTest, ConditionAndShippingTimeFromTheDetails) {
         {{{"商品の状態", " 未使用"}, {"商品の状態", "未使用"}}, 0, DAYS_TO_SHIP[2]},
     };
     for (std::size_t n = 0; n < cases.size(); ++n) {
-        const YahooItemInfo info = getYahooIndInfo(addItem(
-            "x" + std::to_string(400 + n), [&](AuctionItem& i, AuctionSeller&) { i.details = cases[n].details; }));
+        const YahooItemInfo info =
+            getYahooIndInfo(addItem("x" + std::to_string(400 + n),
+                                    [&](AuctionItem& i, AuctionSeller&) { i.details = cases[n].details; }),
+                            test::itemPageSettings(session));
         EXPECT_EQ(info.code, ITEM_PASSES) << n;
         EXPECT_EQ(info.condition, cases[n].condition) << n;
         EXPECT_EQ(info.daysToShip, cases[n].days) << n;
@@ -168,7 +173,7 @@ TEST_F(ItemPageTest, ConditionAndShippingTimeFromTheDetails) {
 }
 
 TEST_F(ItemPageTest, ItemWithoutPicturesPasses) {
-    const YahooItemInfo info = getYahooIndInfo(addItem("x500"));
+    const YahooItemInfo info = getYahooIndInfo(addItem("x500"), test::itemPageSettings(session));
     EXPECT_EQ(info.code, ITEM_PASSES);
     EXPECT_TRUE(info.pictures.empty());
 }
@@ -176,10 +181,10 @@ TEST_F(ItemPageTest, ItemWithoutPicturesPasses) {
 TEST_F(ItemPageTest, EveryReadingOfASellerAddsARecord) {
     const std::string first = addItem("x600");
     const std::string second = addItem("x601");
-    getYahooIndInfo(first);
-    getYahooIndInfo(second);
-    getYahooIndInfo(first);
-    EXPECT_EQ(stcSellerInfo.size(), 3u);
+    getYahooIndInfo(first, test::itemPageSettings(session));
+    getYahooIndInfo(second, test::itemPageSettings(session));
+    getYahooIndInfo(first, test::itemPageSettings(session));
+    EXPECT_EQ(session.stcSellerInfo.size(), 3u);
 }
 
 TEST_F(ItemPageTest, ShiftJisPagesReadTheSame) {
@@ -189,7 +194,7 @@ TEST_F(ItemPageTest, ShiftJisPagesReadTheSame) {
         i.description = "動作確認済み。\nC:\\の箱付き";
         s.profile = "よろしくお願いします。";
     });
-    const YahooItemInfo info = getYahooIndInfo(url);
+    const YahooItemInfo info = getYahooIndInfo(url, test::itemPageSettings(session));
     EXPECT_EQ(info.code, ITEM_PASSES);
     EXPECT_EQ(info.description, "動作確認済み。C:\\の箱付き");
     EXPECT_EQ(info.seller->yahooSellerName, "山田太郎");

@@ -4,10 +4,11 @@
 
 #include "auction/search_address.h"
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "core/text_codec.h"
+#include "settings/session.h"
 #include "sites/auction_site.h"
 #include "support/logged_messages.h"
+#include "support/session_parts.h"
 #include "support/work_dir.h"
 
 namespace torineo {
@@ -37,11 +38,13 @@ protected:
         site.addItem({.auctionId = "x2001", .sellerId = "yamada", .title = "デジタル カメラ 一眼"});
         site.addItem({.auctionId = "x2002", .sellerId = "yamada", .title = "古い カメラ", .ended = true});
         site.pointSiteAddressesHere();
-        ASSERT_FALSE(createBaseYahooUrl().failed);
+        baseUrls = test::builtBaseUrls(session);
     }
 
     test::TempWorkDir workDir;
     test::AuctionSite site;
+    Session session;
+    YahooBaseUrls baseUrls;
 };
 
 TEST_F(PageFetchTest, EveryResultCodeComesFromTheSite) {
@@ -66,7 +69,7 @@ TEST_F(PageFetchTest, EveryResultCodeComesFromTheSite) {
         {"term that is not text", "yamada\xFF", false, YAHOO_ADDRESS_FAILED, ""},
     };
     for (const Case& c : cases) {
-        const YahooPageResult result = getYahooUrlInfo(c.term, 0, c.byId);
+        const YahooPageResult result = getYahooUrlInfo(c.term, 0, baseUrls, c.byId);
         EXPECT_EQ(result.code, c.code) << c.name;
         ASSERT_EQ(result.page.has_value(), c.code == YAHOO_PAGE_READ) << c.name;
         if (!result.page) continue;
@@ -80,7 +83,7 @@ TEST_F(PageFetchTest, EveryResultCodeComesFromTheSite) {
 TEST_F(PageFetchTest, AccessLimitPageEndsTheSearch) {
     site.limitAccessAfter(0);
     for (bool byId : {false, true}) {
-        const YahooPageResult result = getYahooUrlInfo(byId ? "x1001" : "yamada", 0, byId);
+        const YahooPageResult result = getYahooUrlInfo(byId ? "x1001" : "yamada", 0, baseUrls, byId);
         EXPECT_EQ(result.code, YAHOO_ACCESS_LIMIT);
         EXPECT_FALSE(result.page);
     }
@@ -91,11 +94,11 @@ TEST_F(PageFetchTest, AccessLimitPageEndsTheSearch) {
 TEST_F(PageFetchTest, AccessLimitIsLookedForFirst) {
     site.addFile("/both.html",
                  "<html><body><p>" + std::string(YAHOO_NONE7) + "</p><p>該当する商品はありません</p></body></html>");
-    EXPECT_EQ(getYahooUrlInfo(site.siteUrl() + "/both.html", 0).code, YAHOO_ACCESS_LIMIT);
+    EXPECT_EQ(getYahooUrlInfo(site.siteUrl() + "/both.html", 0, baseUrls).code, YAHOO_ACCESS_LIMIT);
 }
 
 TEST_F(PageFetchTest, SellerListIsPagedByOffset) {
-    const YahooPageResult second = getYahooUrlInfo("yamada", 1);
+    const YahooPageResult second = getYahooUrlInfo("yamada", 1, baseUrls);
     ASSERT_EQ(second.code, YAHOO_PAGE_READ);
     EXPECT_EQ(titlesOn(*second.page),
               (std::vector<std::string>{"ノートパソコン 21", "ノートパソコン 22", "ノートパソコン 23",
@@ -105,14 +108,14 @@ TEST_F(PageFetchTest, SellerListIsPagedByOffset) {
 }
 
 TEST_F(PageFetchTest, SellerWithoutMoreItemsFallsBackToTheKeywordSearch) {
-    EXPECT_EQ(getYahooUrlInfo("yamada", 2).code, YAHOO_NO_MATCH);
+    EXPECT_EQ(getYahooUrlInfo("yamada", 2, baseUrls).code, YAHOO_NO_MATCH);
     const std::vector<std::string> requests = site.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1], "/search/search?p=yamada&va=yamada&istatus=1&exflg=1&b=41&n=20&s1=new&o1=d&mode=2");
 }
 
 TEST_F(PageFetchTest, KeywordFillsBothPlacesEncoded) {
-    ASSERT_EQ(getYahooUrlInfo("ノート\u3000PC  a/b&c", 0).code, YAHOO_NO_MATCH);
+    ASSERT_EQ(getYahooUrlInfo("ノート\u3000PC  a/b&c", 0, baseUrls).code, YAHOO_NO_MATCH);
     const std::vector<std::string> requests = site.requests();
     ASSERT_EQ(requests.size(), 2u);
     const std::string joined = "%E3%83%8E%E3%83%BC%E3%83%88+PC+a/b%26c";
@@ -122,7 +125,7 @@ TEST_F(PageFetchTest, KeywordFillsBothPlacesEncoded) {
 
 TEST_F(PageFetchTest, ErrorStatusWithoutNoticeIsAPage) {
     site.addFile("/gone.html", "<html><body><h1>Not Found</h1></body></html>", "text/html", 404);
-    const YahooPageResult result = getYahooUrlInfo(site.siteUrl() + "/gone.html", 0);
+    const YahooPageResult result = getYahooUrlInfo(site.siteUrl() + "/gone.html", 0, baseUrls);
     ASSERT_EQ(result.code, YAHOO_PAGE_READ);
     EXPECT_EQ(result.page->first(HtmlQuery("h1"))->text(), "Not Found");
 }
@@ -153,7 +156,7 @@ TEST_F(PageFetchTest, FailedFetchIsLoggedWithItsAddress) {
 
 TEST_F(PageFetchTest, FailedFetchByIdEndsTheSearchAtOnce) {
     setSiteAddresses({site.siteUrl(), DEAD_HOST, "https://market.test"});
-    const YahooPageResult result = getYahooUrlInfo("x1001", 0, true);
+    const YahooPageResult result = getYahooUrlInfo("x1001", 0, baseUrls, true);
     EXPECT_EQ(result.code, YAHOO_FETCH_FAILED);
     EXPECT_FALSE(result.page);
     EXPECT_TRUE(site.requests().empty());
@@ -162,12 +165,12 @@ TEST_F(PageFetchTest, FailedFetchByIdEndsTheSearchAtOnce) {
 
 TEST_F(PageFetchTest, FailedFetchOfATermTriesTheOtherAddresses) {
     // The direct address is dead; the seller's list still answers.
-    EXPECT_EQ(getYahooUrlInfo(std::string(DEAD_HOST) + "/yamada", 0).code, YAHOO_NO_MATCH);
+    EXPECT_EQ(getYahooUrlInfo(std::string(DEAD_HOST) + "/yamada", 0, baseUrls).code, YAHOO_NO_MATCH);
     EXPECT_EQ(site.requests().size(), 2u);
 
     setSiteAddresses({DEAD_HOST, DEAD_HOST, "https://market.test"});
-    ASSERT_FALSE(createBaseYahooUrl().failed);
-    const YahooPageResult result = getYahooUrlInfo("yamada", 0);
+    baseUrls = test::builtBaseUrls(session);
+    const YahooPageResult result = getYahooUrlInfo("yamada", 0, baseUrls);
     EXPECT_EQ(result.code, YAHOO_FETCH_FAILED);
     EXPECT_FALSE(result.page);
     EXPECT_EQ(test::loggedMessages().size(), 3u);

@@ -8,9 +8,10 @@
 #include "auction/page_text.h"
 #include "auction/search_address.h"
 #include "auction/seller_page.h"
-#include "core/state.h"
+#include "settings/session.h"
 #include "sites/auction_site.h"
 #include "support/logged_messages.h"
+#include "support/session_parts.h"
 #include "support/work_dir.h"
 
 namespace torineo {
@@ -35,9 +36,9 @@ const std::string PROFILE =
 class SavedPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        stcOption.daysToShip = DAYS_TO_SHIP;
+        session.stcOption.daysToShip = DAYS_TO_SHIP;
         saved.pointSiteAddressesHere();
-        ASSERT_FALSE(createBaseYahooUrl().failed);
+        baseUrls = test::builtBaseUrls(session);
     }
 
     // Serves a saved page at `path`, its links to the real site turned to this one.
@@ -48,6 +49,8 @@ protected:
 
     test::TempWorkDir workDir;
     test::AuctionSite saved;
+    Session session;
+    YahooBaseUrls baseUrls;
 };
 
 void expectSavedItem(const YahooItemInfo& info) {
@@ -67,7 +70,7 @@ TEST_F(SavedPagesTest, SavedItemPageReadsLikeTheSimulatedOne) {
     serve("/jp/auction/k1122334455", "item_live.html");
     serve("/seller/nekomaru_do", "seller_page_sjis.html");
     serve("/jp/show/rating", "rating_page.html");
-    expectSavedItem(getYahooIndInfo(saved.siteUrl() + "/jp/auction/k1122334455"));
+    expectSavedItem(getYahooIndInfo(saved.siteUrl() + "/jp/auction/k1122334455", test::itemPageSettings(session)));
 
     test::AuctionSite simulated;
     simulated.addSeller({.id = "nekomaru_do",
@@ -82,7 +85,7 @@ TEST_F(SavedPagesTest, SavedItemPageReadsLikeTheSimulatedOne) {
                        .details = {{"商品の状態", "やや傷や汚れあり"},
                                    {"発送元の地域", "大阪府"},
                                    {"発送までの日数", "支払い手続きから2～3日で発送"}}});
-    expectSavedItem(getYahooIndInfo(simulated.itemUrl("k1122334455")));
+    expectSavedItem(getYahooIndInfo(simulated.itemUrl("k1122334455"), test::itemPageSettings(session)));
     EXPECT_TRUE(test::loggedMessages().empty());
 }
 
@@ -98,14 +101,14 @@ TEST_F(SavedPagesTest, SavedNoticePagesGiveTheirCodes) {
     serve("/ended.html", "item_ended.html");
     serve("/deleted.html", "no_item.html", 404);
     serve("/limit.html", "access_limit.html", 503);
-    EXPECT_EQ(getYahooUrlInfo(saved.siteUrl() + "/ended.html", 0).code, YAHOO_AUCTION_ENDED);
-    EXPECT_EQ(getYahooUrlInfo(saved.siteUrl() + "/deleted.html", 0).code, YAHOO_NO_ITEM);
-    EXPECT_EQ(getYahooUrlInfo(saved.siteUrl() + "/limit.html", 0).code, YAHOO_ACCESS_LIMIT);
+    EXPECT_EQ(getYahooUrlInfo(saved.siteUrl() + "/ended.html", 0, baseUrls).code, YAHOO_AUCTION_ENDED);
+    EXPECT_EQ(getYahooUrlInfo(saved.siteUrl() + "/deleted.html", 0, baseUrls).code, YAHOO_NO_ITEM);
+    EXPECT_EQ(getYahooUrlInfo(saved.siteUrl() + "/limit.html", 0, baseUrls).code, YAHOO_ACCESS_LIMIT);
 
     // A term that is no seller: the seller page says so, then the search finds nothing.
     serve("/seller/ブリキ+宇宙戦艦+未開封", "seller_not_found.html", 404);
     serve("/search/search", "keyword_no_match.html");
-    EXPECT_EQ(getYahooUrlInfo("ブリキ 宇宙戦艦 未開封", 0).code, YAHOO_NO_MATCH);
+    EXPECT_EQ(getYahooUrlInfo("ブリキ 宇宙戦艦 未開封", 0, baseUrls).code, YAHOO_NO_MATCH);
     EXPECT_EQ(saved.requests().size(), 5u);
 }
 

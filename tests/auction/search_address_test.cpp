@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/site_addresses.h"
-#include "core/state.h"
+#include "settings/session.h"
 #include "support/logged_messages.h"
 #include "support/work_dir.h"
 
@@ -14,6 +14,7 @@ class SearchAddressTest : public ::testing::Test {
 protected:
     void SetUp() override { setSiteAddresses({"https://auction.test", "https://item.test", "https://market.test"}); }
     test::TempWorkDir workDir;
+    Session session;
 };
 
 TEST_F(SearchAddressTest, LinkKeywordJoinsTheWords) {
@@ -48,13 +49,13 @@ TEST_F(SearchAddressTest, ConditionSetFollowsTheFlags) {
         {{false, false, false, false, false, false}, ""},
     };
     for (const Case& c : cases) {
-        stcDefineIni.yahooNewStatus = c.flags[0];
-        stcDefineIni.yahooUsedLikeNewStatus = c.flags[1];
-        stcDefineIni.yahooUsedVeryGoodStatus = c.flags[2];
-        stcDefineIni.yahooUsedGood1Status = c.flags[3];
-        stcDefineIni.yahooUsedGood2Status = c.flags[4];
-        stcDefineIni.yahooUsedAcceptableStatus = c.flags[5];
-        const ProductStatusResult result = getYahooProductStatus();
+        session.stcDefineIni.yahooNewStatus = c.flags[0];
+        session.stcDefineIni.yahooUsedLikeNewStatus = c.flags[1];
+        session.stcDefineIni.yahooUsedVeryGoodStatus = c.flags[2];
+        session.stcDefineIni.yahooUsedGood1Status = c.flags[3];
+        session.stcDefineIni.yahooUsedGood2Status = c.flags[4];
+        session.stcDefineIni.yahooUsedAcceptableStatus = c.flags[5];
+        const ProductStatusResult result = getYahooProductStatus(session.stcDefineIni);
         EXPECT_FALSE(result.failed);
         EXPECT_EQ(result.conditionSet, c.conditionSet);
     }
@@ -84,28 +85,29 @@ TEST_F(SearchAddressTest, ExtractOrderGivesSelectCodeAndSortKeys) {
         {std::nullopt, "22", "new", "d"},
     };
     for (const Case& c : cases) {
-        stcOption.comdef.yahooExtractOrder = c.order;
+        session.stcOption.comdef.yahooExtractOrder = c.order;
         const std::string name = c.order.value_or("(absent)");
-        EXPECT_EQ(getSelectCode().selectCode, c.select) << name;
-        const SortKeysResult keys = getS1andO1Type();
+        EXPECT_EQ(getSelectCode(session.stcOption).selectCode, c.select) << name;
+        const SortKeysResult keys = getS1andO1Type(session.stcOption);
         EXPECT_EQ(keys.s1, c.s1) << name;
         EXPECT_EQ(keys.o1, c.o1) << name;
     }
 }
 
 TEST_F(SearchAddressTest, RunTemplatesLeaveTermAndPageOpen) {
-    EXPECT_EQ(baseYahooSellerUrl(),
+    EXPECT_EQ(baseYahooSellerUrl({}),
               "https://auction.test/seller/[出品者名]?select=[セレクトコード]&sid=[出品者名]&istatus=[商品状態]"
               "&b=[取得ページ]&n=[ページサイズ]&slider=undefined");
     EXPECT_EQ(yahooAuctionIdTemplate(), "https://item.test/jp/auction/[オークションID]");
 
-    stcDefineIni.yahooUsedGood1Status = true;
-    stcOption.comdef.yahooExtractOrder = "入札件数の多い順";
-    ASSERT_FALSE(createBaseYahooUrl().failed);
-    EXPECT_EQ(baseYahooSellerUrl(),
+    session.stcDefineIni.yahooUsedGood1Status = true;
+    session.stcOption.comdef.yahooExtractOrder = "入札件数の多い順";
+    const BaseUrlResult built = createBaseYahooUrl(session.stcOption, session.stcDefineIni);
+    ASSERT_FALSE(built.failed);
+    EXPECT_EQ(baseYahooSellerUrl(built.urls),
               "https://auction.test/seller/[出品者名]?select=3&sid=[出品者名]&istatus=1%2C5&b=[取得ページ]&n=20"
               "&slider=undefined");
-    EXPECT_EQ(baseYahooKeywordUrl(),
+    EXPECT_EQ(baseYahooKeywordUrl(built.urls),
               "https://auction.test/search/search?p=[キーワード]&va=[キーワード]&istatus=1%2C5&exflg=1&b=[取得ページ]"
               "&n=20&s1=bids&o1=a&mode=2");
     EXPECT_TRUE(test::loggedMessages().empty());

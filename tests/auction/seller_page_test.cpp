@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "auction/page_fetch.h"
-#include "core/state.h"
+#include "settings/session.h"
 #include "sites/auction_site.h"
 #include "support/logged_messages.h"
 #include "support/work_dir.h"
@@ -20,6 +20,7 @@ class SellerPageTest : public ::testing::Test {
 protected:
     test::TempWorkDir workDir;
     test::AuctionSite site;
+    Session session;
 };
 
 TEST_F(SellerPageTest, ProfileAndRatingAddressFromTheSellerPage) {
@@ -91,8 +92,8 @@ TEST_F(SellerPageTest, RatingPageWithoutFiguresGivesZeros) {
 }
 
 TEST_F(SellerPageTest, SellerTestAgainstTheThresholds) {
-    stcOption.comdef.yahooRatingSum = 100;
-    stcOption.comdef.yahooRatingGood = 98.0;
+    session.stcOption.comdef.yahooRatingSum = 100;
+    session.stcOption.comdef.yahooRatingGood = 98.0;
     struct Case {
         long long sum;
         double good;
@@ -105,14 +106,15 @@ TEST_F(SellerPageTest, SellerTestAgainstTheThresholds) {
         {5000, 97.9, SELLER_RATING_GOOD_LOW},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(checkYahooSellerInfo({std::nullopt, "s", "", c.sum, c.good}), c.outcome) << c.sum << " " << c.good;
+        EXPECT_EQ(checkYahooSellerInfo({std::nullopt, "s", "", c.sum, c.good}, session.stcOption), c.outcome)
+            << c.sum << " " << c.good;
     }
     EXPECT_TRUE(test::loggedMessages().empty());
 }
 
 TEST_F(SellerPageTest, SellerTestWithoutThresholdFails) {
-    stcOption.comdef.yahooRatingSum = 100;
-    EXPECT_EQ(checkYahooSellerInfo({std::nullopt, "s", "", 500, 100.0}), SELLER_CHECK_FAILED);
+    session.stcOption.comdef.yahooRatingSum = 100;
+    EXPECT_EQ(checkYahooSellerInfo({std::nullopt, "s", "", 500, 100.0}, session.stcOption), SELLER_CHECK_FAILED);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
 }
 

@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "core/search_result.h"
-#include "core/state.h"
 #include "core/text_codec.h"
 #include "core/text_file.h"
 #include "listing/listing_headers.h"
@@ -23,6 +22,7 @@
 #include "searchui/single_option_editors.h"
 #include "searchui/table_editor.h"
 #include "settings/common_option.h"
+#include "settings/session.h"
 #include "support/logged_messages.h"
 #include "support/qt_modal_script.h"
 #include "support/work_dir.h"
@@ -69,6 +69,7 @@ protected:
         work.makeSettingsFolder();
     }
     test::TempWorkDir work;
+    Session session;
     test::ScopedQtUi qt;
 };
 
@@ -253,7 +254,7 @@ TEST_F(Editors, DeficitStopperHoldsEightRowsAtMost) {
 }
 
 TEST_F(Editors, CommentsAreEditedOnOneLineSavedAndReadBack) {
-    stcOption.yahooComment = COMMENTS;
+    session.stcOption.yahooComment = COMMENTS;
     ModalScript script({inEditor([](QWidget& w) {
                             EXPECT_FALSE(child<QTableWidget>(w, "grid").verticalHeader()->isVisible());
                             EXPECT_EQ(gridCell(w, 2, 0), "目立った傷や汚れなし");
@@ -274,15 +275,15 @@ TEST_F(Editors, CommentsAreEditedOnOneLineSavedAndReadBack) {
                             press(w, "saveButton");
                         })});
 
-    editCommentFram();
+    editCommentFram(session);
 
     std::vector<std::string> lines = {"<ヤフオクコメント>"};
     for (const char* comment : {"新品", "ほぼ新品", "とても きれい", "やや傷", "傷", "難あり"})
         lines.push_back(std::string("\t") + comment);
     EXPECT_EQ(test::readFileBytes(COMMON_PATH), optionsFileBytes(lines));
-    resetState();
-    ASSERT_FALSE(readCommonOption().failed);
-    EXPECT_EQ(stcOption.yahooComment.at(2), "とても きれい");
+    session = Session{};
+    ASSERT_FALSE(readCommonOption(session.stcOption, session.stcYahooStopNo).failed);
+    EXPECT_EQ(session.stcOption.yahooComment.at(2), "とても きれい");
 }
 
 TEST_F(Editors, ARefusedCommentKeepsTheWindowOpenWithEveryEditAndSaysWhy) {
@@ -290,8 +291,8 @@ TEST_F(Editors, ARefusedCommentKeepsTheWindowOpenWithEveryEditAndSaysWhy) {
     const QString message = "その他のエラー\n共通情報:ヤフオクコメントの指定が間違っています。正しく設定して下さい。";
     for (const std::string& comment : refused) {
         SCOPED_TRACE(comment);
-        resetState();
-        stcOption.yahooComment = COMMENTS;
+        session = Session{};
+        session.stcOption.yahooComment = COMMENTS;
         const auto updateRow = [](int row, const QString& text) {
             return inEditor([row, text](QWidget& w) {
                 selectRow(w, "grid", row);
@@ -312,11 +313,11 @@ TEST_F(Editors, ARefusedCommentKeepsTheWindowOpenWithEveryEditAndSaysWhy) {
                             }),
                             updateRow(0, "新品同様"), inEditor([](QWidget& w) { press(w, "saveButton"); })});
 
-        editCommentFram();
+        editCommentFram(session);
 
         EXPECT_TRUE(script.finished());
         EXPECT_EQ(script.messages, QStringList{message});
-        EXPECT_EQ(stcOption.yahooComment,
+        EXPECT_EQ(session.stcOption.yahooComment,
                   (std::vector<std::string>{"新品同様", "とても良い", "美品", "やや傷", "傷", "難あり"}));
         EXPECT_TRUE(fs::exists(COMMON_PATH));
         fs::remove(COMMON_PATH);
@@ -327,7 +328,7 @@ TEST_F(Editors, ARefusedCommentKeepsTheWindowOpenWithEveryEditAndSaysWhy) {
 }
 
 TEST_F(Editors, ACommentRefusedAndTheWindowClosedLeavesTheOldCommentsAndTheFile) {
-    stcOption.yahooComment = COMMENTS;
+    session.stcOption.yahooComment = COMMENTS;
     ModalScript script({inEditor([](QWidget& w) {
                             selectRow(w, "grid", 5);
                             child<QPlainTextEdit>(w, "field0").setPlainText("#");
@@ -335,15 +336,15 @@ TEST_F(Editors, ACommentRefusedAndTheWindowClosedLeavesTheOldCommentsAndTheFile)
                         }),
                         inEditor([](QWidget& w) { press(w, "saveButton"); }), answer(QMessageBox::Ok)});
 
-    editCommentFram();  // the close box, once the steps are used up
+    editCommentFram(session);  // the close box, once the steps are used up
 
     EXPECT_TRUE(script.finished());
-    EXPECT_EQ(stcOption.yahooComment, COMMENTS);
+    EXPECT_EQ(session.stcOption.yahooComment, COMMENTS);
     EXPECT_FALSE(fs::exists(COMMON_PATH));
 }
 
 TEST_F(Editors, ATabPastedIntoACommentIsABlankInTheOptionsFileAndTheListingRow) {
-    stcOption.yahooComment = COMMENTS;
+    session.stcOption.yahooComment = COMMENTS;
     ModalScript script({inEditor([](QWidget& w) {
                             selectRow(w, "grid", 0);
                             auto& field = child<QPlainTextEdit>(w, "field0");
@@ -356,19 +357,20 @@ TEST_F(Editors, ATabPastedIntoACommentIsABlankInTheOptionsFileAndTheListingRow) 
                             press(w, "saveButton");
                         })});
 
-    editCommentFram();
+    editCommentFram(session);
 
     std::vector<std::string> lines = {"<ヤフオクコメント>", "\t送料込み 即日発送"};
     for (std::size_t i = 1; i < COMMENTS.size(); ++i) lines.push_back("\t" + COMMENTS[i]);
     EXPECT_EQ(test::readFileBytes(COMMON_PATH), optionsFileBytes(lines));
 
-    resetState();
-    ASSERT_FALSE(readCommonOption().failed);
+    session = Session{};
+    ASSERT_FALSE(readCommonOption(session.stcOption, session.stcYahooStopNo).failed);
     searchResult_Ty item;
     item.yahooAuctionId = "x1234567";
     item.yahooCondition = 0;
     item.amazonKeyword = "商品名";
-    const std::optional<std::string> row = decodeCp932(newListingRow(item, {1000, 800, 2000}, stcOption.yahooComment));
+    const std::optional<std::string> row =
+        decodeCp932(newListingRow(item, {1000, 800, 2000}, session.stcOption.yahooComment));
     ASSERT_TRUE(row.has_value());
     const QStringList fields = QString::fromStdString(row->substr(0, row->size() - 2)).split('\t');
     ASSERT_EQ(fields.size(), 194);
@@ -383,14 +385,14 @@ TEST_F(Editors, ATabInTheOptionsFileReadsAsABlank) {
     for (std::size_t i = 1; i < COMMENTS.size(); ++i) lines.push_back("\t" + COMMENTS[i]);
     test::writeFileBytes(COMMON_PATH, optionsFileBytes(lines));
 
-    ASSERT_FALSE(readCommonOption().failed);
+    ASSERT_FALSE(readCommonOption(session.stcOption, session.stcYahooStopNo).failed);
 
-    EXPECT_EQ(stcOption.yahooComment.at(0), "送料込み 即日発送");
+    EXPECT_EQ(session.stcOption.yahooComment.at(0), "送料込み 即日発送");
 }
 
 TEST_F(Editors, SingleOptionEditorsKeepARefusedValueOnScreenAndSayWhy) {
     struct Case {
-        void (*fram)();
+        void (*fram)(Session&);
         const char* typed;
         const char* message;
     };
@@ -407,8 +409,8 @@ TEST_F(Editors, SingleOptionEditorsKeepARefusedValueOnScreenAndSayWhy) {
     std::vector<std::string> logged;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        stcOption.comdef.amazonPageNum = 2;
-        stcOption.comdef.picRate = 30.0;
+        session.stcOption.comdef.amazonPageNum = 2;
+        session.stcOption.comdef.picRate = 30.0;
         const QString typed = QString::fromUtf8(c.typed);
         ModalScript script({inEditor([typed](QWidget& w) {
                                 typeInto(w, "field0", typed);
@@ -417,12 +419,12 @@ TEST_F(Editors, SingleOptionEditorsKeepARefusedValueOnScreenAndSayWhy) {
                             answer(QMessageBox::Ok),
                             inEditor([typed](QWidget& w) { EXPECT_EQ(child<QLineEdit>(w, "field0").text(), typed); })});
 
-        c.fram();
+        c.fram(session);
 
         EXPECT_TRUE(script.finished());
         EXPECT_EQ(script.messages, QStringList{"その他のエラー\n" + QString::fromUtf8(c.message)});
-        EXPECT_EQ(stcOption.comdef.amazonPageNum, 2);
-        EXPECT_EQ(stcOption.comdef.picRate, 30.0);
+        EXPECT_EQ(session.stcOption.comdef.amazonPageNum, 2);
+        EXPECT_EQ(session.stcOption.comdef.picRate, 30.0);
         EXPECT_FALSE(fs::exists(COMMON_PATH));
         logged.emplace_back(c.message);
     }
@@ -430,8 +432,8 @@ TEST_F(Editors, SingleOptionEditorsKeepARefusedValueOnScreenAndSayWhy) {
 }
 
 TEST_F(Editors, SingleOptionEditorsSaveThroughTheOptionRules) {
-    stcOption.comdef.amazonPageNum = 2;
-    stcOption.comdef.picRate = 30.0;
+    session.stcOption.comdef.amazonPageNum = 2;
+    session.stcOption.comdef.picRate = 30.0;
     {
         ModalScript script({inEditor([](QWidget& w) {
             EXPECT_EQ(child<QLabel>(w, "heading").text(), "Amazon情報");
@@ -442,9 +444,9 @@ TEST_F(Editors, SingleOptionEditorsSaveThroughTheOptionRules) {
             typeInto(w, "field0", "5");
             press(w, "saveButton");
         })});
-        editAmazonInfoFram();
+        editAmazonInfoFram(session);
     }
-    EXPECT_EQ(stcOption.comdef.amazonPageNum, 5);
+    EXPECT_EQ(session.stcOption.comdef.amazonPageNum, 5);
     EXPECT_EQ(test::readFileBytes(COMMON_PATH),
               optionsFileBytes({"<Amazon読込ページ数>", "\t5", "<商品画像一致率>", "\t30.0"}));
 
@@ -455,8 +457,8 @@ TEST_F(Editors, SingleOptionEditorsSaveThroughTheOptionRules) {
                             press(w, "saveButton");
                         }),
                         answer(QMessageBox::Ok)});
-    editSearchConditionFram();
-    EXPECT_EQ(stcOption.comdef.picRate, 30.0);
+    editSearchConditionFram(session);
+    EXPECT_EQ(session.stcOption.comdef.picRate, 30.0);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"共通情報:商品画像一致率は 実数値を設定して下さい。"});
 }
 

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <functional>
 
-#include "core/state.h"
 #include "gui/invent_tool_dialog.h"
 #include "gui/search_tool_window.h"
 #include "searchui/comment_editor.h"
@@ -17,6 +16,7 @@
 #include "searchui/price_table_editor.h"
 #include "searchui/single_option_editors.h"
 #include "searchui/table_editor.h"
+#include "settings/session.h"
 #include "support/qt_modal_script.h"
 #include "support/work_dir.h"
 
@@ -82,24 +82,34 @@ std::vector<StopperRow> stopperRows;
 
 INSTANTIATE_TEST_SUITE_P(
     EveryEditor, EditorKeyboard,
-    ::testing::Values(
-        OrderCase{"TableEditor",
-                  [] {
-                      const KeywordTables tables{blackList, blackList, blackList, blackList, auctionIds};
-                      EXPECT_FALSE(distListTableMultiFram(1, tables).failed);
-                  },
-                  {"grid", "field0", "getButton", "updateButton", "addButton", "deleteButton", "saveButton"}},
-        OrderCase{"PriceTable",
-                  [] { priceTableFram(priceRows); },
-                  {"grid", "field0", "field1", "field2", "field3", "getButton", "updateButton", "addButton",
-                   "deleteButton", "saveButton"}},
-        OrderCase{"DeficitStopper",
-                  [] { defStopperFram(stopperRows); },
-                  {"grid", "field0", "field1", "field2", "getButton", "updateButton", "addButton", "deleteButton",
-                   "saveButton"}},
-        OrderCase{"Comments", [] { editCommentFram(); }, {"grid", "field0", "getButton", "updateButton", "saveButton"}},
-        OrderCase{"PriceItems", [] { pricItemFram(priceItems); }, {"field0", "field1", "saveButton"}},
-        OrderCase{"AmazonInfo", [] { editAmazonInfoFram(); }, {"field0", "saveButton"}}),
+    ::testing::Values(OrderCase{"TableEditor",
+                                [] {
+                                    const KeywordTables tables{blackList, blackList, blackList, blackList, auctionIds};
+                                    EXPECT_FALSE(distListTableMultiFram(1, tables).failed);
+                                },
+                                {"grid", "field0", "getButton", "updateButton", "addButton", "deleteButton",
+                                 "saveButton"}},
+                      OrderCase{"PriceTable",
+                                [] { priceTableFram(priceRows); },
+                                {"grid", "field0", "field1", "field2", "field3", "getButton", "updateButton",
+                                 "addButton", "deleteButton", "saveButton"}},
+                      OrderCase{"DeficitStopper",
+                                [] { defStopperFram(stopperRows); },
+                                {"grid", "field0", "field1", "field2", "getButton", "updateButton", "addButton",
+                                 "deleteButton", "saveButton"}},
+                      OrderCase{"Comments",
+                                [] {
+                                    Session session;
+                                    editCommentFram(session);
+                                },
+                                {"grid", "field0", "getButton", "updateButton", "saveButton"}},
+                      OrderCase{"PriceItems", [] { pricItemFram(priceItems); }, {"field0", "field1", "saveButton"}},
+                      OrderCase{"AmazonInfo",
+                                [] {
+                                    Session session;
+                                    editAmazonInfoFram(session);
+                                },
+                                {"field0", "saveButton"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 class Keyboard : public EditorKeyboard {};

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "searchui/search_tool_fram.h"
+#include "settings/session.h"
 #include "support/main_window_options.h"
 #include "support/qt_modal_script.h"
 #include "support/work_dir.h"
@@ -31,9 +32,10 @@ protected:
     MainWindowMenus() {
         test::testApplication();
         work.makeSettingsFolder();
-        test::setOptionsTheMainWindowAccepts();
+        test::setOptionsTheMainWindowAccepts(session.stcOption);
     }
     test::TempWorkDir work;
+    Session session;
     SearchRunLists run;
     test::ScopedQtUi qt;
 };
@@ -59,7 +61,7 @@ TEST_F(MainWindowMenus, EditAndViewMenusHoldTheirEntriesAndOpenTheirWindows) {
         w.close();
     })});
 
-    const SearchToolFramResult result = searchToolFram(run);
+    const SearchToolFramResult result = searchToolFram(run, session);
 
     EXPECT_FALSE(result.failed);
     EXPECT_TRUE(blackListShown);

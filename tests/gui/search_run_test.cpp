@@ -9,11 +9,11 @@
 #include <regex>
 
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "core/text_codec.h"
 #include "runfiles/csv_records.h"
 #include "searchrun/search_tool.h"
 #include "settings/def_file.h"
+#include "settings/session.h"
 #include "sites/sample_run.h"
 #include "support/logged_messages.h"
 #include "support/qt_test_app.h"
@@ -72,20 +72,21 @@ protected:
     }
 
     test::TempWorkDir work;
+    Session session;
     test::ScopedQtUi qtUi;
     test::SampleRunSites sites;
 };
 
 TEST_F(SearchRunThroughTheWindow, TypedTermsAndConditionsGiveTheListingFiles) {
-    ASSERT_FALSE(readDefFile().failed);
+    ASSERT_FALSE(readDefFile(session).failed);
     // Conditions the window does not show: small batches, no waits.
-    stcOption.amazonTempFileNum = 2;
-    stcOption.networkErrRetryCount = 1;
-    stcOption.networkErrRetryTime = 0;
+    session.stcOption.amazonTempFileNum = 2;
+    session.stcOption.networkErrRetryCount = 1;
+    session.stcOption.networkErrRetryTime = 0;
     // The window must take these over: with three pages or no lowest price
     // the run would differ.
-    stcOption.comdef.yahooEndPageNum = 3;
-    stcOption.comdef.yahooMinPrice = 0;
+    session.stcOption.comdef.yahooEndPageNum = 3;
+    session.stcOption.comdef.yahooMinPrice = 0;
 
     QStringList termsShownAfterTheRun;
     QString minPriceShownAfterTheRun;
@@ -104,7 +105,7 @@ TEST_F(SearchRunThroughTheWindow, TypedTermsAndConditionsGiveTheListingFiles) {
         }),
     });
 
-    const SearchToolResult result = searchToolMain();
+    const SearchToolResult result = searchToolMain(session);
 
     ASSERT_FALSE(result.failed) << ::testing::PrintToString(test::loggedMessages());
     EXPECT_TRUE(script.finished());

@@ -17,9 +17,9 @@
 #include <filesystem>
 
 #include "core/constants.h"
-#include "core/state.h"
 #include "gui/theme.h"
 #include "searchui/search_tool_fram.h"
+#include "settings/session.h"
 #include "support/logged_messages.h"
 #include "support/qt_test_app.h"
 #include "support/qt_user_script.h"
@@ -258,7 +258,7 @@ class SearchToolFramQtTest : public ::testing::Test {
 protected:
     SearchToolFramQtTest() {
         work.makeSettingsFolder();
-        comdef_Ty& c = stcOption.comdef;
+        comdef_Ty& c = session.stcOption.comdef;
         c.yahooStartPageNum = 1;
         c.yahooEndPageNum = 2;
         c.yahooMinPrice = 500;
@@ -269,9 +269,10 @@ protected:
         c.yahooBidFilter = "すべて";
         c.yahooPromptFilter = "すべて";
         c.yahooRemainingTime = 3;
-        stcOption.daysToShip = {3, 4, 8};
+        session.stcOption.daysToShip = {3, 4, 8};
     }
     test::TempWorkDir work;
+    Session session;
     SearchRunLists run;
     test::ScopedQtUi qtUi;
 };
@@ -295,7 +296,7 @@ TEST_F(SearchToolFramQtTest, TermsTypedAndDeletedThenExtractRequestsARun) {
         click("extractButton"),
     });
 
-    const SearchToolFramResult result = searchToolFram(run);
+    const SearchToolFramResult result = searchToolFram(run, session);
 
     EXPECT_TRUE(script.finished());
     EXPECT_FALSE(result.failed);
@@ -316,7 +317,7 @@ TEST_F(SearchToolFramQtTest, ALetterInTheStartPageEndsTheWindowWithFailure) {
                             window.findChild<QAction*>("quitAction")->trigger();
                         }}});
 
-    const SearchToolFramResult result = searchToolFram(run);
+    const SearchToolFramResult result = searchToolFram(run, session);
 
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(result.failed);
@@ -324,14 +325,14 @@ TEST_F(SearchToolFramQtTest, ALetterInTheStartPageEndsTheWindowWithFailure) {
               std::vector<std::string>{"共通情報:ヤフオク開始ページ数は 整数値を設定して下さい。"});
     // The options as they stood are saved before the tool ends; the refused start page is not among them.
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path("defFolder/共通定義.txt")));
-    EXPECT_EQ(stcOption.comdef.yahooStartPageNum, 1);
+    EXPECT_EQ(session.stcOption.comdef.yahooStartPageNum, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(SearchToolFramQtTest, TheCloseBoxEndsTheWindowWithoutARun) {
     UserScript script({});
 
-    const SearchToolFramResult result = searchToolFram(run);
+    const SearchToolFramResult result = searchToolFram(run, session);
 
     EXPECT_FALSE(result.failed);
     EXPECT_FALSE(result.runRequested);

@@ -26,6 +26,7 @@
 #include "searchui/result_viewers.h"
 #include "searchui/single_option_editors.h"
 #include "searchui/table_editor.h"
+#include "settings/session.h"
 #include "support/qt_modal_script.h"
 #include "support/viewer_files.h"
 #include "support/work_dir.h"
@@ -234,9 +235,18 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"price_item_editor", {330, 180}, nullptr, 0, whileWaiting([] { pricItemFram(priceItems); })},
         WindowCase{"price_table_editor", {850, 470}, "grid", 10, whileWaiting([] { priceTableFram(priceRows); })},
         WindowCase{"def_stopper_editor", {670, 410}, "grid", 8, whileWaiting([] { defStopperFram(stopperRows); })},
-        WindowCase{"comment_editor", {914, 350}, "grid", 6, whileWaiting([] { editCommentFram(); })},
-        WindowCase{"amazon_info_editor", {390, 84}, nullptr, 0, whileWaiting([] { editAmazonInfoFram(); })},
-        WindowCase{"search_condition_editor", {390, 84}, nullptr, 0, whileWaiting([] { editSearchConditionFram(); })},
+        WindowCase{"comment_editor", {914, 350}, "grid", 6, whileWaiting([] {
+                       Session session;
+                       editCommentFram(session);
+                   })},
+        WindowCase{"amazon_info_editor", {390, 84}, nullptr, 0, whileWaiting([] {
+                       Session session;
+                       editAmazonInfoFram(session);
+                   })},
+        WindowCase{"search_condition_editor", {390, 84}, nullptr, 0, whileWaiting([] {
+                       Session session;
+                       editSearchConditionFram(session);
+                   })},
         WindowCase{"search_result_viewer",
                    {1220, 585},
                    "table",

@@ -15,9 +15,9 @@
 #include "auction/search_address.h"
 #include "core/clock.h"
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "inventory/invent_tool.h"
 #include "settings/def_file.h"
+#include "settings/session.h"
 #include "sites/auction_site.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
@@ -88,10 +88,10 @@ protected:
         work.makeSettingsFolder();
         fs::copy_file(fs::path(TORINEO_FIXTURES) / "../../defaults/defFolder" / fs::u8path("共通定義.txt"),
                       fs::u8path("defFolder/共通定義.txt"));
-        EXPECT_FALSE(readDefFile().failed);
-        stcOption.priceTable = {{1LL, 9999LL, 1.2, 30LL}};
-        stcOption.defStopper = {{0LL, 80LL, 50LL}};
-        stcOption.daysToShip = {2, 4, 8};
+        EXPECT_FALSE(readDefFile(session).failed);
+        session.stcOption.priceTable = {{1LL, 9999LL, 1.2, 30LL}};
+        session.stcOption.defStopper = {{0LL, 80LL, 50LL}};
+        session.stcOption.daysToShip = {2, 4, 8};
         site.addSeller({.id = "yamada"});
         for (const char* id : {"x110", "x111", "x112"}) {
             site.addItem({.auctionId = id, .sellerId = "yamada", .currentPrice = 1000});
@@ -110,7 +110,7 @@ protected:
             scripted.ui.chosenFiles = {(fs::current_path() / *report).string()};
             scripted.ui.inventWindowSteps.push_front(InventToolCommand::Load);
         }
-        EXPECT_FALSE(inventToolMain(inventory, {}).failed);
+        EXPECT_FALSE(inventToolMain(inventory, session, {}).failed);
         std::vector<std::string> texts;
         for (const test::Shown& shown : scripted.ui.shown) {
             if (shown.kind == "message" || shown.kind == "yesno") texts.push_back(shown.text);
@@ -136,14 +136,14 @@ protected:
         fs::remove_all("priceFolder");
         fs::remove(fs::u8path("defFolder/オークションID.txt"));
         fs::remove(fs::u8path("defFolder/ASIN.txt"));
-        stcSellerInfo.clear();
+        session.stcSellerInfo.clear();
         inventory = InventRun();
         return files;
     }
 
     // The first listing's page and its seller's page, then the second's; the third is refused.
     void stopAtTheThirdListing() {
-        stcSellerInfo.clear();
+        session.stcSellerInfo.clear();
         site.limitAccessAfter(3);
         EXPECT_EQ(run("report.txt"), (std::vector<std::string>{LIMIT_POPUP, FINISHED}));
         site.limitAccessAfter(std::nullopt);
@@ -152,6 +152,7 @@ protected:
     test::TempWorkDir work;
     test::ScopedScriptedUi scripted;
     test::AuctionSite site;
+    Session session;
     InventRun inventory;
 };
 
@@ -164,7 +165,7 @@ TEST_F(CheckContinuation, TakenUpItChecksTheRestAndEndsWithTheFilesOfOneRun) {
     // Loaded again in a new session, as after a restart, with upload files of another name.
     waitForTheNextFileStamp();
     inventory = InventRun();
-    stcSellerInfo.clear();
+    session.stcSellerInfo.clear();
     const std::size_t asked = site.requests().size();
     EXPECT_EQ(run("report.txt", {true}), (std::vector<std::string>{QUESTION, FINISHED}));
     EXPECT_EQ(itemsAskedSince(asked), (std::vector<std::string>{"x101", "x112"}));
@@ -237,7 +238,7 @@ TEST_F(CheckContinuation, ACancelledCheckStartsOverAtTheNextRun) {
     scripted.ui.answers = {true};
     scripted.ui.inventWindowSteps = {InventToolCommand::Load, InventToolCommand::Run};
     scripted.ui.chosenFiles = {(fs::current_path() / "report.txt").string()};
-    EXPECT_FALSE(inventToolMain(inventory, {}).failed);
+    EXPECT_FALSE(inventToolMain(inventory, session, {}).failed);
     EXPECT_FALSE(fs::exists(checkJournalPath()));
     scripted.ui.cancelRequests.clear();
     EXPECT_EQ(run("report.txt", {true}), std::vector<std::string>{FINISHED});

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "core/state.h"
 #include "core/text_codec.h"
 #include "inventory/invent_run.h"
 #include "support/logged_messages.h"

@@ -8,9 +8,9 @@
 
 #include "auction/search_address.h"
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "inventory/invent_tool.h"
 #include "settings/def_file.h"
+#include "settings/session.h"
 #include "sites/auction_site.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
@@ -47,12 +47,12 @@ protected:
         work.makeSettingsFolder();
         fs::copy_file(fs::path(TORINEO_FIXTURES) / "../../defaults/defFolder" / fs::u8path("共通定義.txt"),
                       fs::u8path("defFolder/共通定義.txt"));
-        EXPECT_FALSE(readDefFile().failed);
-        stcOption.priceTable = {{1LL, 9999LL, 1.2, 30LL}, {20000LL, 29999LL, 1.0, 0LL}};
-        stcOption.defStopper = {{0LL, 80LL, 50LL}};
-        stcOption.daysToShip = {2, 4, 8};
-        stcBlackList1 = {"ジャンク", "複製品", std::string(PROFILE_WORD)};
-        stcBlackList2 = {"badseller"};
+        EXPECT_FALSE(readDefFile(session).failed);
+        session.stcOption.priceTable = {{1LL, 9999LL, 1.2, 30LL}, {20000LL, 29999LL, 1.0, 0LL}};
+        session.stcOption.defStopper = {{0LL, 80LL, 50LL}};
+        session.stcOption.daysToShip = {2, 4, 8};
+        session.stcBlackList1 = {"ジャンク", "複製品", std::string(PROFILE_WORD)};
+        session.stcBlackList2 = {"badseller"};
         site.pointSiteAddressesHere();
     }
 
@@ -100,7 +100,7 @@ protected:
     ToolRunResult loadAndRun(const std::string& report) {
         scripted.ui.chosenFiles = {test::fixturePath("inventory/" + report)};
         scripted.ui.inventWindowSteps = {InventToolCommand::Load, InventToolCommand::Run};
-        return inventToolMain(run, {});
+        return inventToolMain(run, session, {});
     }
 
     void expectMixedRunFiles() const {
@@ -113,6 +113,7 @@ protected:
     }
 
     test::TempWorkDir work;
+    Session session;
     test::ScopedScriptedUi scripted;
     test::AuctionSite site;
     InventRun run;
@@ -122,7 +123,7 @@ TEST_F(InventoryRun, MixedReportGivesItsFilesAndTables) {
     serveMixedReport();
     for (const std::string report : {"report_utf8.txt", "report_cp932.txt"}) {
         SCOPED_TRACE(report);
-        stcSellerInfo.clear();
+        session.stcSellerInfo.clear();
         scripted.ui.shown.clear();
         fs::remove_all("resultsFolder");
         fs::remove_all("priceFolder");
@@ -144,7 +145,7 @@ TEST_F(InventoryRun, MixedReportGivesItsFilesAndTables) {
         // blacklisted name needs none, the blacklisted profile is read once).
         EXPECT_EQ(site.requests().size() - requestsBefore, 22u + 2u);
     }
-    EXPECT_EQ(stcDefineIni.inventToolFolder, fs::path(test::fixturePath("inventory")).generic_string() + "/");
+    EXPECT_EQ(session.stcDefineIni.inventToolFolder, fs::path(test::fixturePath("inventory")).generic_string() + "/");
 }
 
 TEST_F(InventoryRun, AccessLimitStopsAtTheListingAndStillWritesTheFiles) {
@@ -154,13 +155,13 @@ TEST_F(InventoryRun, AccessLimitStopsAtTheListingAndStillWritesTheFiles) {
         "出品者SKU\tASIN\t価格\t数量\r\nANY_x110\tB010\t999\t0\r\nANY_x111\tB011\t999\t0\r\n"
         "ANY_x112\tB012\t999\t0\r\n";
     test::writeFileBytes("report.txt", report);
-    stcAuctionIdTable.add("old");
+    session.stcAuctionIdTable.add("old");
     // The first listing's page and its seller's page; the second page is refused.
     site.limitAccessAfter(2);
 
     scripted.ui.chosenFiles = {(fs::current_path() / "report.txt").string()};
     scripted.ui.inventWindowSteps = {InventToolCommand::Load, InventToolCommand::Run};
-    const ToolRunResult result = inventToolMain(run, {});
+    const ToolRunResult result = inventToolMain(run, session, {});
     EXPECT_FALSE(result.failed);
 
     EXPECT_EQ(test::readFileBytes(fs::u8path("resultsFolder/在庫管理結果.csv")),

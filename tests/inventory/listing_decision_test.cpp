@@ -6,7 +6,6 @@
 #include <climits>
 
 #include "core/error_log.h"
-#include "core/state.h"
 #include "inventory/listing_check.h"
 #include "sites/auction_site.h"
 #include "support/scripted_ui.h"

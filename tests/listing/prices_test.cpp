@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "core/failure.h"
-#include "core/state.h"
 #include "support/work_dir.h"
 
 namespace torineo {
@@ -111,14 +110,14 @@ TEST(Prices, EdgeCasesOfTheArithmeticAndTheWalks) {
 }
 
 TEST(Prices, ReadsTheTablesOfTheOptions) {
-    test::TempWorkDir work;
-    stcOption.priceTable = {{1LL, 1000LL, 1.15, 0LL}};
-    stcOption.defStopper = {{0LL, 29LL, 0LL}};
-    const ListingPrices got = calculatePrices(100);
+    option_Ty options;
+    options.priceTable = {{1LL, 1000LL, 1.15, 0LL}};
+    options.defStopper = {{0LL, 29LL, 0LL}};
+    const ListingPrices got = calculatePrices(100, options);
     EXPECT_EQ(got.putupPrice, 114);
     EXPECT_EQ(got.akajiPrice, 28);
     EXPECT_EQ(got.upperPrice, 136);
-    EXPECT_EQ(calculatePrices(100, FloorRule::InventoryTool).akajiPrice, 28);
+    EXPECT_EQ(calculatePrices(100, options, FloorRule::InventoryTool).akajiPrice, 28);
 }
 
 TEST(Prices, ACellThatIsNoNumberFailsWhenTheWalkReachesIt) {

@@ -9,8 +9,8 @@
 #include "core/clock.h"
 #include "core/constants.h"
 #include "core/popups.h"
-#include "core/state.h"
 #include "runfiles/temp_files.h"
+#include "settings/session.h"
 #include "settings/table_files.h"
 #include "support/immutable_file.h"
 #include "support/logged_messages.h"
@@ -140,10 +140,10 @@ protected:
     // of the run in the table, as the collection leaves them.
     void startRun(const Scenario& scenario, std::optional<std::string> startDateTime) {
         const json& options = scenario.data["options"];
-        stcOption.priceTable = rowsOf<PriceRow>(options["priceTable"]);
-        stcOption.defStopper = rowsOf<StopperRow>(options["defStopper"]);
-        stcOption.yahooComment = options["yahooComment"].get<std::vector<std::string>>();
-        stcOption.amazonTempFileNum = scenario.data["batchSize"].get<long long>();
+        session.stcOption.priceTable = rowsOf<PriceRow>(options["priceTable"]);
+        session.stcOption.defStopper = rowsOf<StopperRow>(options["defStopper"]);
+        session.stcOption.yahooComment = options["yahooComment"].get<std::vector<std::string>>();
+        session.stcOption.amazonTempFileNum = scenario.data["batchSize"].get<long long>();
         run.stcExecInfo.clear();
         for (std::size_t term = 0; term < scenario.termCount(); ++term) {
             execInfo_Ty record{"term" + std::to_string(term),
@@ -163,7 +163,7 @@ protected:
                                0};
             run.stcExecInfo.push_back(record);
             for (const searchResult_Ty& item : itemsOf(scenario, term)) {
-                if (item.yahooAuctionId) stcAuctionIdTable.add(*item.yahooAuctionId);
+                if (item.yahooAuctionId) session.stcAuctionIdTable.add(*item.yahooAuctionId);
             }
         }
         run.stcExecInfo.front().startDateTime = startDateTime;
@@ -174,8 +174,10 @@ protected:
     // and saving the record.
     void finishRows(std::size_t term, std::size_t from, std::size_t to) {
         for (std::size_t row = from; row < to; ++row) {
-            ASSERT_FALSE(outputSearchResult({run, term}, row, stcOption).failed) << "row " << row;
-            ASSERT_FALSE(writeTempAmazonInfo({run, term}, row, stcOption.amazonTempFileNum).failed) << "row " << row;
+            ASSERT_FALSE(outputSearchResult({run, term}, row, session.stcOption, session.stcAuctionIdTable).failed)
+                << "row " << row;
+            ASSERT_FALSE(writeTempAmazonInfo({run, term}, row, session.stcOption.amazonTempFileNum).failed)
+                << "row " << row;
         }
     }
 
@@ -193,13 +195,14 @@ protected:
     test::TempWorkDir work;
     SearchRunLists run;
     test::ScopedScriptedUi scripted;
+    Session session;
 };
 
 TEST_F(SearchResultOutput, RichItemsGiveTheExpectedFilesAndReleaseDroppedIds) {
     const Scenario scenario = loadScenario("rich");
     const std::string started = scenario.data["startDateTime"];
     startRun(scenario, started);
-    stcAuctionIdTable.add("z999999999");
+    session.stcAuctionIdTable.add("z999999999");
     finishTerm(scenario, 0);
 
     // Keywords and the comment lose what cp932 lacks, image addresses are
@@ -218,7 +221,7 @@ TEST_F(SearchResultOutput, RichItemsGiveTheExpectedFilesAndReleaseDroppedIds) {
     // t400000004 was dropped because an earlier listing holds it: its ID stays.
     const std::vector<std::string> kept = {"x100000001", "w200000002", "t400000004",
                                            "b600000006", "r700000007", "z999999999"};
-    EXPECT_EQ(stcAuctionIdTable.entries(), kept);
+    EXPECT_EQ(session.stcAuctionIdTable.entries(), kept);
     EXPECT_EQ(readFileBytes(auctionIdFile()),
               "x100000001\r\nw200000002\r\nt400000004\r\nb600000006\r\nr700000007\r\nz999999999\r\n");
     const execInfo_Ty& record = run.stcExecInfo[0];
@@ -262,7 +265,7 @@ TEST_F(SearchResultOutput, BatchesAreWrittenAfterEveryTenthItemAndTheLast) {
 TEST_F(SearchResultOutput, BatchSizeOneWritesEveryItemAtOnce) {
     const Scenario scenario = loadScenario("batch");
     startRun(scenario, "2024/01/02 03:04:05");
-    stcOption.amazonTempFileNum = 1;
+    session.stcOption.amazonTempFileNum = 1;
     run.stcSearchResult = itemsOf(scenario, 0);
     for (std::size_t row = 0; row < 4; ++row) {
         finishRows(0, row, row + 1);
@@ -276,15 +279,15 @@ TEST_F(SearchResultOutput, ResumedRunAppendsToTheSameListingFiles) {
     startRun(scenario, started);
     run.stcSearchResult = itemsOf(scenario, 0);
     finishRows(0, 0, 14);
-    ASSERT_FALSE(writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed);
+    ASSERT_FALSE(writeListTable(AUCTIONID_NAME, session.stcAuctionIdTable.entries()).failed);
 
     // A new process: what was saved comes back, matching resumes after the
     // last written batch.
     const std::vector<execInfo_Ty> saved = run.stcExecInfo;
-    resetState();
+    session = Session{};
     startRun(scenario, started);
     run.stcExecInfo = saved;
-    ASSERT_FALSE(readDistTable(1).failed);
+    ASSERT_FALSE(readDistTable(1, session).failed);
     run.stcSearchResult = itemsOf(scenario, 0);
     ASSERT_EQ(run.stcExecInfo[0].exitAmazonRow, 10);
     finishRows(0, 10, 25);
@@ -330,7 +333,7 @@ TEST_F(SearchResultOutput, AListedItemWithoutAuctionIdFailsWithRowsBeforeItKept)
     run.stcSearchResult = {items.at(2), items.at(0), withoutId, items.at(6)};
     run.stcExecInfo[0].allResultRow = 4;
 
-    EXPECT_TRUE(outputSearchResult({run, 0}, 3, stcOption).failed);
+    EXPECT_TRUE(outputSearchResult({run, 0}, 3, session.stcOption, session.stcAuctionIdTable).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"予期せぬエラー"});
     EXPECT_EQ(dataRows(resultFile(), 1), 3u);
     EXPECT_EQ(dataRows(listingFile("20240506070809"), 3), 1u);
@@ -348,7 +351,9 @@ TEST_F(SearchResultOutput, OperatingSystemFailureIsLoggedWithCode92) {
     startRun(rich, "2024/05/06 07:08:09");
     run.stcSearchResult = itemsOf(rich, 0);
     test::writeFileBytes("priceFolder", "a file where the folder belongs");
-    EXPECT_TRUE(outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, stcOption).failed);
+    EXPECT_TRUE(
+        outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, session.stcOption, session.stcAuctionIdTable)
+            .failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"変数の値が定義されていません。"});
     EXPECT_EQ(run.stcExecInfo[0].exitResultRow, 0);
     EXPECT_FALSE(std::filesystem::exists(auctionIdFile()));
@@ -359,7 +364,9 @@ TEST_F(SearchResultOutput, FailedSaveOfTheAuctionIdTableFailsTheBatch) {
     startRun(rich, "2024/05/06 07:08:09");
     run.stcSearchResult = itemsOf(rich, 0);
     std::filesystem::create_directories(std::filesystem::u8path("defFolder/オークションID.txt"));
-    EXPECT_TRUE(outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, stcOption).failed);
+    EXPECT_TRUE(
+        outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, session.stcOption, session.stcAuctionIdTable)
+            .failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
 }
 
@@ -367,10 +374,12 @@ TEST_F(SearchResultOutput, MissingBatchSizeBeforeTheLastItemIsAnUnexpectedFailur
     const Scenario rich = loadScenario("rich");
     startRun(rich, "2024/05/06 07:08:09");
     run.stcSearchResult = itemsOf(rich, 0);
-    stcOption.amazonTempFileNum.reset();
-    EXPECT_TRUE(outputSearchResult({run, 0}, 0, stcOption).failed);
+    session.stcOption.amazonTempFileNum.reset();
+    EXPECT_TRUE(outputSearchResult({run, 0}, 0, session.stcOption, session.stcAuctionIdTable).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"予期せぬエラー"});
-    EXPECT_FALSE(outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, stcOption).failed);
+    EXPECT_FALSE(
+        outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, session.stcOption, session.stcAuctionIdTable)
+            .failed);
 }
 
 TEST_F(SearchResultOutput, WaitsBehindPopup7WhileAnOutputFileIsHeldThenAppends) {
@@ -397,7 +406,9 @@ TEST_F(SearchResultOutput, WaitsBehindPopup7WhileAnOutputFileIsHeldThenAppends) 
         scripted.ui.shown.clear();
         scripted.ui.onMessage = [path = file.path](const test::Shown&) { test::makeMutable(path); };
 
-        EXPECT_FALSE(outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, stcOption).failed);
+        EXPECT_FALSE(
+            outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, session.stcOption, session.stcAuctionIdTable)
+                .failed);
         ASSERT_EQ(scripted.ui.shownOf("message").size(), 1u);
         EXPECT_EQ(scripted.ui.shownOf("message")[0].text, popupText(7, file.shown));
         // The file was there, so the rows were appended without header lines.

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "core/state.h"
+#include "settings/session.h"
 #include "sites/auction_site.h"
 #include "sites/marketplace_site.h"
 #include "sites/png_image.h"
@@ -31,10 +31,11 @@ std::string itemPhoto() { return test::makeJpeg(64, 48, test::drawn(test::produc
 class ImageFiles : public ::testing::Test {
 protected:
     ImageFiles() {
-        stcOption.networkErrRetryCount = 3;
-        stcOption.networkErrRetryTime = 0;
+        session.stcOption.networkErrRetryCount = 3;
+        session.stcOption.networkErrRetryTime = 0;
     }
     test::TempWorkDir work_;
+    Session session;
     test::ScopedScriptedUi ui_;
 };
 
@@ -45,15 +46,15 @@ TEST_F(ImageFiles, DownloadWritesTheWholeBodyOverAnEarlierFile) {
     fs::create_directories("picFolder");
     writeFileBytes(YAHOO_FILE, std::string(photo.size() * 2, 'x'));
 
-    EXPECT_FALSE(downloadPicFile(site.siteUrl() + "/image/item1.jpg", YAHOO_PIC_NAME).failed);
+    EXPECT_FALSE(downloadPicFile(site.siteUrl() + "/image/item1.jpg", YAHOO_PIC_NAME, session.stcOption).failed);
 
     EXPECT_EQ(readFileBytes(YAHOO_FILE), photo);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
 }
 
 TEST_F(ImageFiles, AbsentOrEmptyAddressFailsAtOnceWithoutLog) {
-    EXPECT_TRUE(downloadPicFile(std::nullopt, YAHOO_PIC_NAME).failed);
-    EXPECT_TRUE(downloadPicFile("", YAHOO_PIC_NAME).failed);
+    EXPECT_TRUE(downloadPicFile(std::nullopt, YAHOO_PIC_NAME, session.stcOption).failed);
+    EXPECT_TRUE(downloadPicFile("", YAHOO_PIC_NAME, session.stcOption).failed);
     EXPECT_FALSE(fs::exists("picFolder"));
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
 }
@@ -73,10 +74,11 @@ TEST_F(ImageFiles, EachDownloadGetsNetworkErrRetryCountTries) {
     for (const Case& c : cases) {
         site.failImage("/images/I/flaky.png", c.failures);
         const int before = site.imageDownloads("/images/I/flaky.png");
-        stcOption.networkErrRetryCount = c.retryCount;
+        session.stcOption.networkErrRetryCount = c.retryCount;
         fs::remove(AMAZON_FILE);
 
-        const DownloadResult result = downloadPicFile(site.address() + "/images/I/flaky.png", AMAZON_PIC_NAME);
+        const DownloadResult result =
+            downloadPicFile(site.address() + "/images/I/flaky.png", AMAZON_PIC_NAME, session.stcOption);
 
         EXPECT_EQ(result.failed, c.failed) << c.failures << " failures, " << c.retryCount << " tries";
         EXPECT_EQ(site.imageDownloads("/images/I/flaky.png") - before, c.requests) << c.failures << " failures";
@@ -93,7 +95,7 @@ TEST_F(ImageFiles, MissingImageAndUnreachableHostFailWithoutLog) {
         return closed.baseUrl();
     }();
     for (const std::string& url : {site.address() + "/images/I/none.jpg", unreachable + "/images/I/1.jpg"}) {
-        EXPECT_TRUE(downloadPicFile(url, AMAZON_PIC_NAME).failed) << url;
+        EXPECT_TRUE(downloadPicFile(url, AMAZON_PIC_NAME, session.stcOption).failed) << url;
     }
     EXPECT_EQ(site.imageDownloads("/images/I/none.jpg"), 3);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
@@ -103,24 +105,24 @@ TEST_F(ImageFiles, FolderThatCannotBeMadeIsLoggedWithTheAddress) {
     writeFileBytes("picFolder", "a file where the folder belongs");
     const std::string url = "http://127.0.0.1:9/image/item1.jpg";
 
-    EXPECT_TRUE(downloadPicFile(url, YAHOO_PIC_NAME).failed);
+    EXPECT_TRUE(downloadPicFile(url, YAHOO_PIC_NAME, session.stcOption).failed);
 
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー:" + url});
 }
 
 TEST_F(ImageFiles, RemovePicFileMakesTheFolderAndRemovesAnEarlierFile) {
-    const fs::path made = removePicFile(AMAZON_PIC_NAME);
+    const fs::path made = removePicFile(AMAZON_PIC_NAME, session.stcOption);
     EXPECT_EQ(made, fs::current_path() / AMAZON_FILE);
     EXPECT_TRUE(fs::is_directory("picFolder"));
 
     writeFileBytes(AMAZON_FILE, "earlier image");
-    EXPECT_EQ(removePicFile(AMAZON_PIC_NAME), made);
+    EXPECT_EQ(removePicFile(AMAZON_PIC_NAME, session.stcOption), made);
     EXPECT_FALSE(fs::exists(AMAZON_FILE));
 }
 
 TEST_F(ImageFiles, RemovePicFileGivesThePathEvenWhenTheOldEntryStays) {
     fs::create_directories(AMAZON_FILE / "inside");
-    EXPECT_EQ(removePicFile(AMAZON_PIC_NAME), fs::current_path() / AMAZON_FILE);
+    EXPECT_EQ(removePicFile(AMAZON_PIC_NAME, session.stcOption), fs::current_path() / AMAZON_FILE);
     EXPECT_TRUE(fs::is_directory(AMAZON_FILE));
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
 }
@@ -128,7 +130,7 @@ TEST_F(ImageFiles, RemovePicFileGivesThePathEvenWhenTheOldEntryStays) {
 TEST_F(ImageFiles, ImreadDecodesByContentWhateverTheName) {
     fs::create_directories("picFolder");
     writeFileBytes(YAHOO_FILE, test::makePng(30, 20, test::drawn(test::productScene(3), 30, 20)));
-    const std::optional<ColourImage> image = imread(YAHOO_PIC_NAME);
+    const std::optional<ColourImage> image = imread(YAHOO_PIC_NAME, session.stcOption);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), (ImageSize{30, 20}));
 }
@@ -136,15 +138,15 @@ TEST_F(ImageFiles, ImreadDecodesByContentWhateverTheName) {
 TEST_F(ImageFiles, ImreadOfBytesThatAreNoImageGivesNothingAtOnce) {
     fs::create_directories("picFolder");
     writeFileBytes(AMAZON_FILE, "<html><body>503 Service Unavailable</body></html>");
-    EXPECT_FALSE(imread(AMAZON_PIC_NAME));
+    EXPECT_FALSE(imread(AMAZON_PIC_NAME, session.stcOption));
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
 }
 
 TEST_F(ImageFiles, ImreadOfAMissingOrEmptyFileIsLoggedOnceAfterTheLastTry) {
     fs::create_directories("picFolder");
     writeFileBytes(YAHOO_FILE, "");
-    EXPECT_FALSE(imread(YAHOO_PIC_NAME));
-    EXPECT_FALSE(imread(AMAZON_PIC_NAME));
+    EXPECT_FALSE(imread(YAHOO_PIC_NAME, session.stcOption));
+    EXPECT_FALSE(imread(AMAZON_PIC_NAME, session.stcOption));
     EXPECT_EQ(test::loggedMessages(),
               (std::vector<std::string>{"画像ファイル読み込みエラー", "画像ファイル読み込みエラー"}));
 }
@@ -161,10 +163,10 @@ TEST_F(ImageFiles, ImreadWaitsAndTriesAgainWhileTheFileIsMissing) {
     FileArrivingUi arriving;
     setUi(&arriving);
     fs::create_directories("picFolder");
-    stcOption.networkErrRetryCount = 2;
-    stcOption.networkErrRetryTime = 1;
+    session.stcOption.networkErrRetryCount = 2;
+    session.stcOption.networkErrRetryTime = 1;
 
-    const std::optional<ColourImage> image = imread(AMAZON_PIC_NAME);
+    const std::optional<ColourImage> image = imread(AMAZON_PIC_NAME, session.stcOption);
     setUi(&ui_.ui);
 
     ASSERT_TRUE(image);

@@ -13,9 +13,9 @@
 
 #include "core/error_log.h"
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "marketplace/image_match.h"
 #include "searchrun/term_stages.h"
+#include "settings/session.h"
 #include "sites/auction_site.h"
 #include "sites/marketplace_site.h"
 #include "sites/png_image.h"
@@ -78,12 +78,12 @@ protected:
         addresses.marketplace = marketplace_.address();
         setSiteAddresses(addresses);
 
-        stcOption.comdef.amazonPageNum = 2;
-        stcOption.comdef.picRate = THRESHOLD;
-        stcOption.amazonTempFileNum = 2;
-        stcOption.networkErrRetryCount = 2;
-        stcOption.networkErrRetryTime = 0;
-        stcOption.yahooComment = {"新品", "未使用に近い", "良い", "やや傷", "傷", "難あり"};
+        session.stcOption.comdef.amazonPageNum = 2;
+        session.stcOption.comdef.picRate = THRESHOLD;
+        session.stcOption.amazonTempFileNum = 2;
+        session.stcOption.networkErrRetryCount = 2;
+        session.stcOption.networkErrRetryTime = 0;
+        session.stcOption.yahooComment = {"新品", "未使用に近い", "良い", "やや傷", "傷", "難あり"};
     }
 
     // A candidate as the collection leaves it, its main image on the auction site.
@@ -105,7 +105,7 @@ protected:
         item.yahooCondition = 2;
         item.yahooDaysToShip = 2;
         item.amazonKeyword = keyword;
-        stcAuctionIdTable.add(auctionId);
+        session.stcAuctionIdTable.add(auctionId);
         run_.stcSearchResult.push_back(item);
         return run_.stcSearchResult.back();
     }
@@ -128,7 +128,7 @@ protected:
         const long long items = static_cast<long long>(run_.stcSearchResult.size());
         run_.stcExecInfo = {
             execInfo_Ty{"term", 1, 1, "2026/01/05 09:03:07", std::nullopt, 1, items, items, 0, 0, 0, 0, 0, 0, 0}};
-        const AmazonInfoResult result = matchTerm({run_, 0});
+        const AmazonInfoResult result = matchTerm({run_, 0}, session);
         EXPECT_EQ(runningChildren(), std::vector<long>{});
         EXPECT_FALSE(fs::exists("picFolder"));
         return result;
@@ -150,6 +150,7 @@ protected:
     test::TempWorkDir work_;
     test::ScopedScriptedUi ui_;
     SearchRunLists run_;
+    Session session;
     test::AuctionSite auction_;
     test::MarketplaceSite marketplace_;
     const test::Scene itemScene_ = productScene(11);
@@ -157,7 +158,7 @@ protected:
 };
 
 TEST_F(MatchingStage, ItemsAreListedOrDroppedByTheirBestResultWithSessionsRenewedEveryThreeItems) {
-    stcOption.amazonDriverCount = 3;
+    session.stcOption.amazonDriverCount = 3;
     // 0: dropped by the collection: finished without a search.
     addDroppedItem("x100", 12);
     // 1: a copy on page 2, after a sponsored copy, an unrelated result and a broken image on page 1.
@@ -273,12 +274,12 @@ TEST_F(MatchingStage, ItemsAreListedOrDroppedByTheirBestResultWithSessionsRenewe
     EXPECT_TRUE(listed[1].starts_with("Hobbies\tANY_x106\t"));
     EXPECT_EQ(dataRows(MARKETPLACE_TEMP_FILE, 0).size(), 8u);
     EXPECT_EQ(run_.stcExecInfo[0].exitAmazonRow, 8);
-    EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"x102", "x106"}));
+    EXPECT_EQ(session.stcAuctionIdTable.entries(), (std::vector<std::string>{"x102", "x106"}));
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
 }
 
 TEST_F(MatchingStage, SearchIsTriedFiveTimesAndTheLastTwoSessionsWaitForSlowPages) {
-    stcOption.amazonDriverTimmer = 1;
+    session.stcOption.amazonDriverTimmer = 1;
     // Without a keyword every search fails.
     addItem("x300", std::nullopt, itemPhoto_);
     addItem("x301", "遅いページ", itemPhoto_);
@@ -378,7 +379,7 @@ TEST_F(MatchingStage, CancelWhileResultImagesLoadEndsTheDownloads) {
 
 TEST_F(MatchingStage, UnexpectedFailureOfAnItemGivesStatus23AndTheStageGoesOn) {
     // Options that were never set fail the item before any browser is needed.
-    stcOption.comdef.amazonPageNum.reset();
+    session.stcOption.comdef.amazonPageNum.reset();
     addItem("x500", "読めない設定", itemPhoto_);
     addDroppedItem("x501", 2);
 
@@ -393,7 +394,7 @@ TEST_F(MatchingStage, UnexpectedFailureOfAnItemGivesStatus23AndTheStageGoesOn) {
 
 TEST_F(MatchingStage, BrowserThatCannotStartEndsTheStageWithFailure) {
     fs::remove_all("driver");
-    stcOption.amazonTempFileNum = 1;
+    session.stcOption.amazonTempFileNum = 1;
     addDroppedItem("x600", 1);
     addItem("x601", "検索されない商品", itemPhoto_);
 
@@ -408,7 +409,7 @@ TEST_F(MatchingStage, BrowserThatCannotStartEndsTheStageWithFailure) {
 }
 
 TEST_F(MatchingStage, FailedFinishEndsTheStage) {
-    stcOption.amazonTempFileNum = 1;
+    session.stcOption.amazonTempFileNum = 1;
     test::writeFileBytes("tempFolder", "a file where the intermediate folder belongs");
     addDroppedItem("x700", 1);
     addDroppedItem("x701", 2);

@@ -19,10 +19,10 @@
 #include <iostream>
 #include <map>
 
-#include "core/state.h"
 #include "runfiles/csv_records.h"
 #include "settings/common_option.h"
 #include "settings/def_file.h"
+#include "settings/session.h"
 #include "sites/sample_run.h"
 #include "support/program_process.h"
 #include "support/work_dir.h"
@@ -105,12 +105,12 @@ protected:
         const fs::path folder = work.path() / "template";
         test::prepareSampleRunFolder(folder, sites);
         fs::current_path(folder);
-        resetState();
-        EXPECT_FALSE(readDefFile().failed);
-        stcOption.comdef.yahooEndPageNum = 1;
-        stcOption.amazonTempFileNum = 1;
-        stcYahooStopNo = 2;
-        EXPECT_FALSE(writeCommonOption().failed);
+        session = Session{};
+        EXPECT_FALSE(readDefFile(session).failed);
+        session.stcOption.comdef.yahooEndPageNum = 1;
+        session.stcOption.amazonTempFileNum = 1;
+        session.stcYahooStopNo = 2;
+        EXPECT_FALSE(writeCommonOption(session.stcOption, session.stcYahooStopNo).failed);
         fs::current_path(work.path());
     }
 
@@ -153,6 +153,7 @@ protected:
     }
 
     test::TempWorkDir work;
+    Session session;
     test::SampleRunSites sites;
     test::RunOutput expected;
     std::map<std::string, std::string> after;

@@ -14,10 +14,10 @@
 #include <mutex>
 #include <optional>
 
-#include "core/state.h"
 #include "searchrun/resume_check.h"
 #include "settings/common_option.h"
 #include "settings/def_file.h"
+#include "settings/session.h"
 #include "sites/sample_run.h"
 #include "support/logged_messages.h"
 #include "support/program_process.h"
@@ -64,11 +64,11 @@ protected:
         const fs::path folder = work.path() / name;
         test::prepareSampleRunFolder(folder, sites);
         fs::current_path(folder);
-        resetState();
-        EXPECT_FALSE(readDefFile().failed);
-        stcOption.comdef.yahooEndPageNum = 1;
-        stcOption.amazonTempFileNum = 2;
-        EXPECT_FALSE(writeCommonOption().failed);
+        session = Session{};
+        EXPECT_FALSE(readDefFile(session).failed);
+        session.stcOption.comdef.yahooEndPageNum = 1;
+        session.stcOption.amazonTempFileNum = 2;
+        EXPECT_FALSE(writeCommonOption(session.stcOption, session.stcYahooStopNo).failed);
         fs::current_path(work.path());
         return folder;
     }
@@ -110,6 +110,7 @@ protected:
     std::string programLog() const { return test::readFileBytes(work.path() / "program.log"); }
 
     test::TempWorkDir work;
+    Session session;
     test::SampleRunSites sites;
 
 private:

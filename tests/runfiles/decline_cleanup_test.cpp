@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "core/state.h"
 #include "runfiles/temp_files.h"
+#include "settings/session.h"
 #include "support/logged_messages.h"
 #include "support/run_files.h"
 #include "support/scripted_ui.h"
@@ -55,6 +55,7 @@ protected:
     test::TempWorkDir work;
     SearchRunLists run;
     test::ScopedScriptedUi scripted;
+    Session session;
 };
 
 struct DeleteCase {
@@ -95,7 +96,7 @@ TEST_F(RunFiles, DeleteTempFileFailureIsLogged) {
 class DeclinedRun : public RunFiles {
 protected:
     DeclinedRun() {
-        for (const char* id : {"B0", "P1", "L1", "C1", "C2", "C3"}) stcAuctionIdTable.add(id);
+        for (const char* id : {"B0", "P1", "L1", "C1", "C2", "C3"}) session.stcAuctionIdTable.add(id);
         writeAuctionTemp(
             {itemOf("C1", std::nullopt), itemOf("B0", 19), itemOf("C3", std::nullopt), itemOf("C2", std::nullopt)});
     }
@@ -117,7 +118,7 @@ TEST_F(DeclinedRun, WithListingsKeepsThemAndTheirAuctions) {
     run.stcExecInfo[0].advertOutputEnt = 1;
     run.stcExecInfo[1].advertOutputEnt = 1;
 
-    const InitTempInfoResult cleanUp = initTempInfo(run);
+    const InitTempInfoResult cleanUp = initTempInfo(run, session.stcAuctionIdTable);
 
     ASSERT_FALSE(cleanUp.failed);
     EXPECT_TRUE(cleanUp.openResultsFolder);
@@ -126,7 +127,7 @@ TEST_F(DeclinedRun, WithListingsKeepsThemAndTheirAuctions) {
     EXPECT_EQ(presentOf({RECORD, SEARCH_RESULT, NEW_LISTING, PRICE_RULE, "tempFolder"}),
               (std::set<std::string>{NEW_LISTING, PRICE_RULE}));
     const std::vector<std::string> expected{"B0", "P1", "L1", "C1"};
-    EXPECT_EQ(stcAuctionIdTable.entries(), expected);
+    EXPECT_EQ(session.stcAuctionIdTable.entries(), expected);
     EXPECT_EQ(tableFile(), expected);
     EXPECT_TRUE(run.stcGetInfo.empty());
     EXPECT_TRUE(run.stcExecInfo.empty());
@@ -134,13 +135,13 @@ TEST_F(DeclinedRun, WithListingsKeepsThemAndTheirAuctions) {
 }
 
 TEST_F(DeclinedRun, WithoutListingsRemovesEverythingAndReleasesTheCandidates) {
-    stcAuctionIdTable.clear();
-    for (const char* id : {"B0", "P1", "C1", "C2", "C3"}) stcAuctionIdTable.add(id);
+    session.stcAuctionIdTable.clear();
+    for (const char* id : {"B0", "P1", "C1", "C2", "C3"}) session.stcAuctionIdTable.add(id);
     // Not counted, a listed row that reached the files at the moment of the
     // kill leaves with its listing file.
     writeSearchResult({itemOf("C1", std::nullopt)});
 
-    const InitTempInfoResult cleanUp = initTempInfo(run);
+    const InitTempInfoResult cleanUp = initTempInfo(run, session.stcAuctionIdTable);
 
     ASSERT_FALSE(cleanUp.failed);
     EXPECT_FALSE(cleanUp.openResultsFolder);
@@ -151,7 +152,7 @@ TEST_F(DeclinedRun, WithoutListingsRemovesEverythingAndReleasesTheCandidates) {
 
 TEST_F(DeclinedRun, TableThatCannotBeSavedFailsBeforeAnyFileGoes) {
     std::filesystem::remove_all("defFolder");
-    const InitTempInfoResult cleanUp = initTempInfo(run);
+    const InitTempInfoResult cleanUp = initTempInfo(run, session.stcAuctionIdTable);
     EXPECT_TRUE(cleanUp.failed);
     EXPECT_EQ(presentOf({RECORD, "tempFolder"}).size(), 2u);
     EXPECT_FALSE(test::loggedMessages().empty());

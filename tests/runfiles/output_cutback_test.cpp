@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "runfiles/temp_files.h"
+#include "settings/session.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
 
@@ -40,6 +40,7 @@ protected:
     test::TempWorkDir work;
     SearchRunLists run;
     test::ScopedScriptedUi scripted;
+    Session session;
 };
 
 struct OnDisk {
@@ -109,7 +110,7 @@ TEST_F(OutputCutback, ATermStartedAgainKeepsItsListingsAndDropsItsResultRows) {
     writeFileBytes(AUCTION_FILE, std::string(BOM));  // shorter than the record
     run.stcExecInfo = twoTerms(2, 1);
 
-    const ReadTempInfoResult read = readTempInfo({run, 1});
+    const ReadTempInfoResult read = readTempInfo({run, 1}, session.stcAuctionIdTable, session.stcSellerInfo);
 
     ASSERT_FALSE(read.failed);
     EXPECT_TRUE(read.termRestarted);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <tuple>
 
-#include "core/state.h"
+#include "settings/session.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
@@ -78,11 +78,12 @@ class TempFiles : public ::testing::Test {
 protected:
     TempFiles() {
         work.makeSettingsFolder();
-        stcOption.amazonTempFileNum = 5;
+        session.stcOption.amazonTempFileNum = 5;
     }
     test::TempWorkDir work;
     SearchRunLists run;
     test::ScopedScriptedUi scripted;
+    Session session;
 };
 
 TEST_F(TempFiles, AuctionFileGetsEachPageAppendedWithOneByteOrderMark) {
@@ -123,7 +124,7 @@ TEST_F(TempFiles, MarketplaceFileIsAppendedPerBatchAndAfterTheLastItem) {
 
     std::vector<long long> savedAfter;
     for (std::size_t row = 0; row < 12; ++row) {
-        ASSERT_FALSE(writeTempAmazonInfo({run, 0}, row, stcOption.amazonTempFileNum).failed);
+        ASSERT_FALSE(writeTempAmazonInfo({run, 0}, row, session.stcOption.amazonTempFileNum).failed);
         savedAfter.push_back(run.stcExecInfo[0].exitAmazonRow.value());
     }
 
@@ -157,15 +158,15 @@ TEST_F(TempFiles, ItemsReadBackAsTheyWereSaved) {
     run.stcSearchResult[4].amazonPicUrl = "https://market.test/2.jpg";
     run.stcSearchResult[4].picRate = 79.90000152587891;
     for (std::size_t row = 0; row < 5; ++row)
-        ASSERT_FALSE(writeTempAmazonInfo({run, 0}, row, stcOption.amazonTempFileNum).failed);
+        ASSERT_FALSE(writeTempAmazonInfo({run, 0}, row, session.stcOption.amazonTempFileNum).failed);
     std::vector<searchResult_Ty> expected = run.stcSearchResult;
     expected[0].yahooSubPicUrl.resize(8);
     expected[2].yahooSubPicUrl = {"a"};
     expected[4].yahooSubPicUrl.resize(8);
 
     run.stcSearchResult.clear();
-    stcSellerInfo.clear();
-    const ReadTempInfoResult read = readTempInfo({run, 0});
+    session.stcSellerInfo.clear();
+    const ReadTempInfoResult read = readTempInfo({run, 0}, session.stcAuctionIdTable, session.stcSellerInfo);
 
     ASSERT_FALSE(read.failed);
     EXPECT_FALSE(read.termRestarted);
@@ -174,7 +175,7 @@ TEST_F(TempFiles, ItemsReadBackAsTheyWereSaved) {
         EXPECT_EQ(fieldsOf(run.stcSearchResult[i]), fieldsOf(expected[i])) << "item " << i;
     }
     // Saved candidates hold their auctions again; the dropped item had none of its own.
-    EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"x1", "g1", "q1", "x2"}));
+    EXPECT_EQ(session.stcAuctionIdTable.entries(), (std::vector<std::string>{"x1", "g1", "q1", "x2"}));
 }
 
 TEST_F(TempFiles, RowsOfOneSellerShareTheFirstSellerRecord) {
@@ -184,11 +185,11 @@ TEST_F(TempFiles, RowsOfOneSellerShareTheFirstSellerRecord) {
                                      "s,後の,20,50.0,,\r\n" + columns1to23 + ",,,,,\r\n");
     run.stcExecInfo = {recordOf(3, 3, 0)};
 
-    ASSERT_FALSE(readTempInfo({run, 0}).failed);
+    ASSERT_FALSE(readTempInfo({run, 0}, session.stcAuctionIdTable, session.stcSellerInfo).failed);
 
-    ASSERT_EQ(stcSellerInfo.size(), 1u);
-    EXPECT_EQ(stcSellerInfo[0].yahooProfile, "最初");
-    EXPECT_FALSE(stcSellerInfo[0].status);
+    ASSERT_EQ(session.stcSellerInfo.size(), 1u);
+    EXPECT_EQ(session.stcSellerInfo[0].yahooProfile, "最初");
+    EXPECT_FALSE(session.stcSellerInfo[0].status);
     ASSERT_TRUE(run.stcSearchResult[1].yahooSellerInfo);
     EXPECT_EQ(run.stcSearchResult[1].yahooSellerInfo->yahooProfile, "最初");
     EXPECT_EQ(run.stcSearchResult[1].yahooSellerInfo->yahooRatingSum, 10);
@@ -203,7 +204,7 @@ TEST_F(TempFiles, RowsPastTheRecordAreCutOffAtResume) {
     run.stcExecInfo = {recordOf(3, 0, 0)};
     ASSERT_FALSE(writeTempYahooInfo({run, 0}).failed);
     for (std::size_t row = 0; row < 3; ++row)
-        ASSERT_FALSE(writeTempAmazonInfo({run, 0}, row, stcOption.amazonTempFileNum).failed);
+        ASSERT_FALSE(writeTempAmazonInfo({run, 0}, row, session.stcOption.amazonTempFileNum).failed);
     const std::string auctionBytes = readFileBytes(AUCTION_FILE);
     const std::string marketplaceBytes = readFileBytes(MARKETPLACE_FILE);
     std::ofstream(AUCTION_FILE, std::ios::binary | std::ios::app) << ",cut,\"sho";
@@ -211,7 +212,7 @@ TEST_F(TempFiles, RowsPastTheRecordAreCutOffAtResume) {
     run.stcExecInfo = {recordOf(3, 3, 3)};
     run.stcSearchResult.clear();
 
-    ASSERT_FALSE(readTempInfo({run, 0}).failed);
+    ASSERT_FALSE(readTempInfo({run, 0}, session.stcAuctionIdTable, session.stcSellerInfo).failed);
 
     EXPECT_EQ(run.stcSearchResult.size(), 3u);
     EXPECT_EQ(readFileBytes(AUCTION_FILE), auctionBytes);
@@ -227,9 +228,9 @@ struct ShortFileCase {
 class ShortAuctionFile : public TempFiles, public ::testing::WithParamInterface<ShortFileCase> {};
 
 TEST_P(ShortAuctionFile, StartsTheTermAgainFromItsFirstPage) {
-    stcAuctionIdTable.add("older");
-    stcAuctionIdTable.add("k1");
-    stcAuctionIdTable.add("k2");
+    session.stcAuctionIdTable.add("older");
+    session.stcAuctionIdTable.add("k1");
+    session.stcAuctionIdTable.add("k2");
     if (!GetParam().auctionFile.empty()) {
         std::filesystem::create_directories("tempFolder");
         writeFileBytes(AUCTION_FILE, GetParam().auctionFile);
@@ -237,7 +238,7 @@ TEST_P(ShortAuctionFile, StartsTheTermAgainFromItsFirstPage) {
     }
     run.stcExecInfo = {{"seller_a", 2, 5, "2024/05/06 07:08:09", std::nullopt, 4, 45, 45, 20, 20, 20, 3, 3, 3, 3}};
 
-    const ReadTempInfoResult read = readTempInfo({run, 0});
+    const ReadTempInfoResult read = readTempInfo({run, 0}, session.stcAuctionIdTable, session.stcSellerInfo);
 
     ASSERT_FALSE(read.failed);
     EXPECT_TRUE(read.termRestarted);
@@ -252,7 +253,7 @@ TEST_P(ShortAuctionFile, StartsTheTermAgainFromItsFirstPage) {
               "seller_a,2,5,2024/05/06 07:08:09,,1,0,0,0,0,0,3,3,3,3\r\n");
     // Only written listings and earlier IDs are in the table file; the listed
     // items keep theirs, so they come back as taken up and are not listed twice.
-    EXPECT_EQ(stcAuctionIdTable.entries(), GetParam().tableAfter);
+    EXPECT_EQ(session.stcAuctionIdTable.entries(), GetParam().tableAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortAuctionFile,
@@ -280,7 +281,7 @@ TEST_P(BrokenFiles, FailTheResume) {
     writeFileBytes(MARKETPLACE_FILE, std::string(BOM) + GetParam().marketplaceRows);
     run.stcExecInfo = {recordOf(1, 1, GetParam().matched)};
 
-    EXPECT_TRUE(readTempInfo({run, 0}).failed);
+    EXPECT_TRUE(readTempInfo({run, 0}, session.stcAuctionIdTable, session.stcSellerInfo).failed);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{GetParam().logged});
 }
 
@@ -293,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TempFiles, WithoutTempFolderNothingIsLoaded) {
     run.stcExecInfo = {recordOf(0, 0, 0)};
-    const ReadTempInfoResult read = readTempInfo({run, 0});
+    const ReadTempInfoResult read = readTempInfo({run, 0}, session.stcAuctionIdTable, session.stcSellerInfo);
     EXPECT_FALSE(read.failed);
     EXPECT_FALSE(read.termRestarted);
     EXPECT_TRUE(run.stcSearchResult.empty());

@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "auction/search_address.h"
-#include "core/state.h"
 #include "searchrun/exec_result_read.h"
 #include "settings/def_file.h"
+#include "settings/session.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
@@ -80,7 +80,7 @@ class ResumeCheck : public ::testing::Test {
 protected:
     ResumeCheck() {
         std::filesystem::copy(std::filesystem::path(TORINEO_FIXTURES) / "../../defaults/defFolder", "defFolder");
-        EXPECT_FALSE(readDefFile().failed);
+        EXPECT_FALSE(readDefFile(session).failed);
     }
 
     void writeRecords(const std::vector<execInfo_Ty>& records) {
@@ -90,6 +90,7 @@ protected:
     }
 
     test::TempWorkDir work;
+    Session session;
     SearchRunLists run;
     test::ScopedScriptedUi scripted;
 };
@@ -111,7 +112,7 @@ TEST_F(ResumeCheck, CountThatIsNoIntegerFailsTheRead) {
     bytes.replace(bytes.rfind(",3,3,3,"), 3, ",x,");
     test::writeFileBytes(std::filesystem::u8path("resultsFolder/実行結果.csv"), bytes);
 
-    EXPECT_TRUE(checkExecInfo(run).failed);
+    EXPECT_TRUE(checkExecInfo(run, session).failed);
     EXPECT_TRUE(run.stcExecInfo.empty());
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"});
 }
@@ -139,7 +140,7 @@ TEST_F(ResumeCheck, CountOutsideItsRangeIsADamagedRecordAndNothingIsDeleted) {
         std::filesystem::remove_all("logFolder");
         scripted.ui.shown.clear();
 
-        EXPECT_TRUE(checkExecInfo(run).failed) << c.count;
+        EXPECT_TRUE(checkExecInfo(run, session).failed) << c.count;
 
         EXPECT_TRUE(scripted.ui.shownOf("yesno").empty()) << c.count;
         EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{"その他のエラー"}) << c.count;
@@ -158,7 +159,7 @@ class NothingToResume : public ResumeCheck, public ::testing::WithParamInterface
 TEST_P(NothingToResume, AsksNothingAndLeavesTheListsEmpty) {
     if (!GetParam().records.empty()) writeRecords(GetParam().records);
 
-    const CheckExecInfoResult check = checkExecInfo(run);
+    const CheckExecInfoResult check = checkExecInfo(run, session);
 
     EXPECT_EQ(std::tuple(check.failed, check.retryFlag, check.startRowPos), std::tuple(false, 1, 0u));
     EXPECT_TRUE(scripted.ui.shown.empty());
@@ -186,7 +187,7 @@ protected:
 TEST_F(InterruptedRun, YesLoadsTheTermsRecordsAndItemsForTheResume) {
     scripted.ui.answers = {true};
 
-    const CheckExecInfoResult check = checkExecInfo(run);
+    const CheckExecInfoResult check = checkExecInfo(run, session);
 
     EXPECT_EQ(std::tuple(check.failed, check.retryFlag, check.startRowPos), std::tuple(false, 0, 1u));
     ASSERT_EQ(scripted.ui.shownOf("yesno").size(), 1u);
@@ -196,15 +197,15 @@ TEST_F(InterruptedRun, YesLoadsTheTermsRecordsAndItemsForTheResume) {
     EXPECT_EQ(run.stcExecInfo.size(), 3u);
     ASSERT_EQ(run.stcSearchResult.size(), 2u);
     EXPECT_EQ(run.stcSearchResult[1].status, 16);
-    EXPECT_EQ(stcAuctionIdTable.entries(), std::vector<std::string>{"id1"});
-    EXPECT_TRUE(stcBaseYahooKeywordUrl.has_value());
+    EXPECT_EQ(session.stcAuctionIdTable.entries(), std::vector<std::string>{"id1"});
+    EXPECT_TRUE(check.baseUrls.stcBaseYahooKeywordUrl.has_value());
 }
 
 TEST_F(InterruptedRun, YesWithoutTheTermsItemsStartsTheTermAgain) {
     std::filesystem::remove_all("tempFolder");
     scripted.ui.answers = {true};
 
-    const CheckExecInfoResult check = checkExecInfo(run);
+    const CheckExecInfoResult check = checkExecInfo(run, session);
 
     EXPECT_EQ(std::tuple(check.failed, check.retryFlag, check.startRowPos), std::tuple(false, 0, 1u));
     const execInfo_Ty& record = run.stcExecInfo.at(1);
@@ -215,7 +216,7 @@ TEST_F(InterruptedRun, YesWithoutTheTermsItemsStartsTheTermAgain) {
 }
 
 TEST_F(InterruptedRun, NoKeepsTheRecordsForTheCleanUp) {
-    const CheckExecInfoResult check = checkExecInfo(run);
+    const CheckExecInfoResult check = checkExecInfo(run, session);
 
     EXPECT_EQ(std::tuple(check.failed, check.retryFlag), std::tuple(false, 2));
     EXPECT_EQ(scripted.ui.shownOf("yesno").size(), 1u);

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "core/state.h"
 #include "searchrun/search_run.h"
+#include "settings/session.h"
 #include "support/logged_messages.h"
 #include "support/run_files.h"
 #include "support/work_dir.h"
@@ -29,8 +29,8 @@ protected:
     RunPreparation() {
         work.makeSettingsFolder();
         fs::create_directories("resultsFolder");
-        stcOption.comdef.yahooStartPageNum = 2;
-        stcOption.comdef.yahooEndPageNum = 4;
+        session.stcOption.comdef.yahooStartPageNum = 2;
+        session.stcOption.comdef.yahooEndPageNum = 4;
         run.stcGetInfo = {"t1", "t2"};
         run.stcExecInfo = {{"old", 1, 1, std::nullopt, std::nullopt, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
         // B0 came from an earlier run; the last run took up C1, C2 and C3.
@@ -40,13 +40,14 @@ protected:
     }
 
     test::TempWorkDir work;
+    Session session;
     SearchRunLists run;
 };
 
 TEST_F(RunPreparation, RecordsOneFreshRecordPerTermAndRemovesTheLastRunsFiles) {
     test::writeSearchResult({itemOf("C1", std::nullopt)});
 
-    ASSERT_FALSE(initExecInfo(run).failed);
+    ASSERT_FALSE(initExecInfo(run, session).failed);
 
     ASSERT_EQ(run.stcExecInfo.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -62,7 +63,7 @@ TEST_F(RunPreparation, RecordsOneFreshRecordPerTermAndRemovesTheLastRunsFiles) {
     EXPECT_FALSE(fs::exists(SEARCH_RESULT));
     EXPECT_TRUE(fs::exists(NEW_LISTING));
     // A finished run left no auction file: the table is as its file says.
-    EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"B0", "C1", "C2", "C3"}));
+    EXPECT_EQ(session.stcAuctionIdTable.entries(), (std::vector<std::string>{"B0", "C1", "C2", "C3"}));
     EXPECT_EQ(readFileBytes(TABLE), "B0\r\nC1\r\nC2\r\nC3\r\n");
 }
 
@@ -74,9 +75,9 @@ TEST_F(RunPreparation, ANewRunOverACancelledOneFreesItsUnlistedCandidates) {
     test::writeAuctionTemp(
         {itemOf("C1", std::nullopt), itemOf("B0", 19), itemOf("C2", std::nullopt), itemOf("C3", std::nullopt)});
 
-    ASSERT_FALSE(initExecInfo(run).failed);
+    ASSERT_FALSE(initExecInfo(run, session).failed);
 
-    EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"B0", "C1"}));
+    EXPECT_EQ(session.stcAuctionIdTable.entries(), (std::vector<std::string>{"B0", "C1"}));
     EXPECT_EQ(readFileBytes(TABLE), "B0\r\nC1\r\n");
     EXPECT_FALSE(fs::exists("tempFolder"));
     EXPECT_TRUE(fs::exists(NEW_LISTING));

@@ -11,8 +11,8 @@
 
 #include "auction/search_address.h"
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "settings/def_file.h"
+#include "settings/session.h"
 #include "sites/sample_run.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
@@ -41,17 +41,17 @@ protected:
     }
 
     // What start-up loads before the tool, with the run's options.
-    static void loadSettings() {
+    void loadSettings() {
         // The main window saves the options the run used, which the settings
         // files need not accept (no wait between network tries): start from
         // the defaults each time.
         fs::copy_file(fs::path(TORINEO_FIXTURES) / "../../defaults/defFolder" / fs::u8path("共通定義.txt"),
                       fs::u8path("defFolder/共通定義.txt"), fs::copy_options::overwrite_existing);
-        ASSERT_FALSE(readDefFile().failed);
-        stcOption.comdef.yahooEndPageNum = 1;
-        stcOption.amazonTempFileNum = 4;
-        stcOption.networkErrRetryCount = 1;
-        stcOption.networkErrRetryTime = 0;
+        ASSERT_FALSE(readDefFile(session).failed);
+        session.stcOption.comdef.yahooEndPageNum = 1;
+        session.stcOption.amazonTempFileNum = 4;
+        session.stcOption.networkErrRetryCount = 1;
+        session.stcOption.networkErrRetryTime = 0;
     }
 
     void typeTermsAndExtract() {
@@ -69,6 +69,7 @@ protected:
     }
 
     test::TempWorkDir work;
+    Session session;
     test::ScopedScriptedUi scripted;
     test::SampleRunSites sites;
 };
@@ -79,7 +80,7 @@ TEST_F(SearchTool, RunFromTheMainWindowAndTheSameRunResumedAfterACancel) {
     loadSettings();
     typeTermsAndExtract();
 
-    const SearchToolResult whole = searchToolMain();
+    const SearchToolResult whole = searchToolMain(session);
 
     ASSERT_FALSE(whole.failed) << ::testing::PrintToString(test::loggedMessages());
     EXPECT_FALSE(whole.exitFlag);
@@ -93,14 +94,15 @@ TEST_F(SearchTool, RunFromTheMainWindowAndTheSameRunResumedAfterACancel) {
     EXPECT_EQ(expected.newListing.find("ANY_y1\t"), std::string::npos);
     EXPECT_FALSE(fs::exists("tempFolder"));
     EXPECT_FALSE(fs::exists("picFolder"));
-    EXPECT_TRUE(stcAuctionIdTable.contains("y2"));
-    EXPECT_TRUE(stcAuctionIdTable.contains("k1"));
-    EXPECT_FALSE(stcAuctionIdTable.contains("y1"));
+    EXPECT_TRUE(session.stcAuctionIdTable.contains("y2"));
+    EXPECT_TRUE(session.stcAuctionIdTable.contains("k1"));
+    EXPECT_FALSE(session.stcAuctionIdTable.contains("y1"));
     EXPECT_TRUE(test::loggedMessages().empty());
 
     // The same run elsewhere, cancelled while y3 is matched, before the
     // term's one batch was written.
     test::TempWorkDir again;
+    session = Session{};  // a new process in another folder
     prepareFolder();
     scripted.ui.shown.clear();
     loadSettings();
@@ -109,7 +111,7 @@ TEST_F(SearchTool, RunFromTheMainWindowAndTheSameRunResumedAfterACancel) {
     scripted.ui.cancelRequests = {false, false, false, false, false, false, true};
     scripted.ui.answers = {true};
 
-    const SearchToolResult cancelled = searchToolMain();
+    const SearchToolResult cancelled = searchToolMain(session);
 
     ASSERT_FALSE(cancelled.failed);
     EXPECT_EQ(popups(), std::vector<std::string>{"処理が中断されました。"});
@@ -119,14 +121,14 @@ TEST_F(SearchTool, RunFromTheMainWindowAndTheSameRunResumedAfterACancel) {
     // auctions back at once; the resume takes y3 up again from the saved page.
     // y2 keeps its auction in memory only: its batch was never written.
     EXPECT_EQ(test::readFileBytes(fs::u8path("defFolder/オークションID.txt")), "k2\r\n");
-    EXPECT_EQ(stcAuctionIdTable.entries(), (std::vector<std::string>{"k2", "y2"}));
+    EXPECT_EQ(session.stcAuctionIdTable.entries(), (std::vector<std::string>{"k2", "y2"}));
 
     scripted.ui.shown.clear();
-    resetState();
+    session = Session{};
     loadSettings();
     scripted.ui.answers = {true};
 
-    const SearchToolResult resumed = searchToolMain();
+    const SearchToolResult resumed = searchToolMain(session);
 
     ASSERT_FALSE(resumed.failed) << ::testing::PrintToString(test::loggedMessages());
     ASSERT_EQ(scripted.ui.shownOf("yesno").size(), 1u);
@@ -145,7 +147,7 @@ TEST_F(SearchTool, RunStopsBeforeFetchingWhenItsPreparationFails) {
     test::writeFileBytes(table, undecodable);
     typeTermsAndExtract();
 
-    const SearchToolResult result = searchToolMain();
+    const SearchToolResult result = searchToolMain(session);
 
     EXPECT_TRUE(result.failed);
     EXPECT_TRUE(popups().empty());  // start-up shows the failure

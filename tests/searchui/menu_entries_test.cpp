@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "core/paths.h"
-#include "core/state.h"
 #include "searchui/search_tool_fram.h"
 #include "settings/common_option.h"
+#include "settings/session.h"
 #include "support/logged_messages.h"
 #include "support/main_window_options.h"
 #include "support/scripted_ui.h"
@@ -29,19 +29,20 @@ class MenuEntries : public ::testing::Test {
 protected:
     MenuEntries() {
         work.makeSettingsFolder();
-        test::setOptionsTheMainWindowAccepts();
-        stcOption.comdef.amazonPageNum = 2;
-        stcOption.comdef.picRate = 30.0;
-        stcOption.yahooComment = {"新品", "ほぼ新品", "美品", "やや傷", "傷", "難あり"};
+        test::setOptionsTheMainWindowAccepts(session.stcOption);
+        session.stcOption.comdef.amazonPageNum = 2;
+        session.stcOption.comdef.picRate = 30.0;
+        session.stcOption.yahooComment = {"新品", "ほぼ新品", "美品", "やや傷", "傷", "難あり"};
     }
     // Gives the menu commands in the main window, then "終了".
     SearchToolFramResult run(const std::vector<Command>& commands) {
         for (Command command : commands) ui.mainWindowSteps.push_back({{}, command});
         ui.mainWindowSteps.push_back({{}, Command::Quit});
-        return searchToolFram(lists);
+        return searchToolFram(lists, session);
     }
 
     test::TempWorkDir work;
+    Session session;
     SearchRunLists lists;
     test::ScopedScriptedUi scripted;
     test::ScriptedUi& ui = scripted.ui;
@@ -121,7 +122,7 @@ TEST_F(MenuEntries, AFailingTableSaveEndsTheMainWindow) {
     ui.editorSteps.push_back({[](ScriptedEditorScreen& s) { s.fieldTexts = {"悪い出品者"}; }, EditorCommand::Add});
     ui.editorSteps.push_back({{}, EditorCommand::SaveAndClose});
 
-    const SearchToolFramResult result = searchToolFram(lists);
+    const SearchToolFramResult result = searchToolFram(lists, session);
 
     EXPECT_TRUE(result.failed);
     // The table's save, then the options' save that a failure still tries.
@@ -137,14 +138,14 @@ TEST_F(MenuEntries, OptionEditorsLeaveTheirValuesForTheMainWindowToWrite) {
     ui.editorSteps.push_back({{}, EditorCommand::SaveAndClose});
     ui.mainWindowSteps.push_back({{}, Command::Quit});
 
-    ASSERT_FALSE(searchToolFram(lists).failed);
+    ASSERT_FALSE(searchToolFram(lists, session).failed);
 
     // The typed texts reach the file as typed and read back as numbers.
-    resetState();
-    ASSERT_FALSE(readCommonOption().failed);
-    ASSERT_EQ(stcOption.defStopper.size(), 1u);
-    EXPECT_EQ(stcOption.defStopper[0][0], OptionValue(3000LL));
-    EXPECT_EQ(stcOption.defStopper[0][1], OptionValue(15LL));
+    session = Session{};
+    ASSERT_FALSE(readCommonOption(session.stcOption, session.stcYahooStopNo).failed);
+    ASSERT_EQ(session.stcOption.defStopper.size(), 1u);
+    EXPECT_EQ(session.stcOption.defStopper[0][0], OptionValue(3000LL));
+    EXPECT_EQ(session.stcOption.defStopper[0][1], OptionValue(15LL));
 }
 
 }  // namespace

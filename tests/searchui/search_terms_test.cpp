@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/state.h"
+#include "settings/session.h"
 #include "support/logged_messages.h"
 #include "support/work_dir.h"
 
@@ -12,6 +12,7 @@ namespace {
 class SearchTermsTest : public ::testing::Test {
 protected:
     test::TempWorkDir work;
+    Session session;
     SearchRunLists run;
 };
 
@@ -36,8 +37,8 @@ TEST_F(SearchTermsTest, SearchGetInfoFindsOnlyExactlyEqualTerms) {
 }
 
 TEST_F(SearchTermsTest, RemovingARowThatEitherListLacksThrowsAndChangesNothing) {
-    addSearchTerm(run, "A");
-    addSearchTerm(run, "B");
+    addSearchTerm(run, "A", session.stcOption);
+    addSearchTerm(run, "B", session.stcOption);
     run.stcExecInfo.pop_back();  // the lists out of step
 
     EXPECT_THROW(removeSearchTerm(run, 1), std::exception);

@@ -7,9 +7,9 @@
 
 #include "auction/search_address.h"
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "settings/common_option.h"
 #include "settings/define_ini.h"
+#include "settings/session.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
@@ -46,8 +46,8 @@ std::vector<std::string> recordTermsOf(const SearchRunLists& lists) {
     return terms;
 }
 
-void setUsualOptions() {
-    comdef_Ty& c = stcOption.comdef;
+void setUsualOptions(option_Ty& options) {
+    comdef_Ty& c = options.comdef;
     c.yahooStartPageNum = 1;
     c.yahooEndPageNum = 3;
     c.yahooMinPrice = 1000;
@@ -58,9 +58,9 @@ void setUsualOptions() {
     c.yahooBidFilter = "すべて";
     c.yahooPromptFilter = "すべて";
     c.yahooRemainingTime = 3;
-    stcOption.daysToShip = {3, 4, 8};
+    options.daysToShip = {3, 4, 8};
     // Reading the file back needs all six comments.
-    stcOption.yahooComment = {"新品", "ほぼ新品", "美品", "やや傷", "傷", "難あり"};
+    options.yahooComment = {"新品", "ほぼ新品", "美品", "やや傷", "傷", "難あり"};
 }
 
 class SearchToolFramTest : public ::testing::Test {
@@ -68,7 +68,7 @@ protected:
     SearchToolFramTest() {
         work.makeSettingsFolder();
         setSiteAddresses({"https://auction.test", "https://item.test", "https://market.test"});
-        setUsualOptions();
+        setUsualOptions(session.stcOption);
     }
     // Terms held before the window opens, with records built as the window builds them.
     void holdTerms(const std::vector<std::string>& terms) {
@@ -81,26 +81,27 @@ protected:
     }
     SearchToolFramResult run(std::vector<ScriptedMainWindowStep> steps) {
         ui.mainWindowSteps.assign(steps.begin(), steps.end());
-        return searchToolFram(lists);
+        return searchToolFram(lists, session);
     }
     bool settingsWritten() const {
         return std::filesystem::exists(COMMON_PATH) || std::filesystem::exists(DEFINE_PATH);
     }
     // Reads both files back into a fresh state.
     void readBack() {
-        resetState();
-        ASSERT_FALSE(readCommonOption().failed);
-        ASSERT_FALSE(readDefineIni().failed);
+        session = Session{};
+        ASSERT_FALSE(readCommonOption(session.stcOption, session.stcYahooStopNo).failed);
+        ASSERT_FALSE(readDefineIni(session.stcDefineIni).failed);
     }
 
     test::TempWorkDir work;
+    Session session;
     SearchRunLists lists;
     test::ScopedScriptedUi scripted;
     test::ScriptedUi& ui = scripted.ui;
 };
 
 TEST_F(SearchToolFramTest, OpensWithTheOptionsAndFlagsAndWritesBothFilesWhenClosed) {
-    stcDefineIni.yahooUsedGood2Status = true;
+    session.stcDefineIni.yahooUsedGood2Status = true;
     holdTerms({"出品者A", "キーワード B"});
 
     const SearchToolFramResult result = run({});
@@ -127,8 +128,8 @@ TEST_F(SearchToolFramTest, OpensWithTheOptionsAndFlagsAndWritesBothFilesWhenClos
 }
 
 TEST_F(SearchToolFramTest, AddAppendsTheTermWithAFreshRecordAndEmptiesTheEditBox) {
-    stcOption.comdef.yahooStartPageNum = 2;
-    stcOption.comdef.yahooEndPageNum = 5;
+    session.stcOption.comdef.yahooStartPageNum = 2;
+    session.stcOption.comdef.yahooEndPageNum = 5;
     holdTerms({"出品者A"});
 
     const SearchToolFramResult result =
@@ -176,9 +177,9 @@ TEST_F(SearchToolFramTest, AddKeepsEverythingForNothingTypedOrATermAlreadyHeld) 
         {"出品者Ａ", {"出品者A", "出品者Ａ"}, ""},
     };
     for (const Case& c : cases) {
-        resetState();
+        session = Session{};
         lists.clear();
-        setUsualOptions();
+        setUsualOptions(session.stcOption);
         holdTerms({"出品者A"});
         ui.shown.clear();
 
@@ -250,8 +251,8 @@ TEST_F(SearchToolFramTest, ExtractWithoutTermsShowsPopupElevenAndTheWindowGoesOn
     // The window stayed with what was typed; the conditions were taken over.
     EXPECT_EQ(ui.mainWindow.editText, "出品者A");
     EXPECT_EQ(ui.mainWindow.fields.startPage, "2");
-    EXPECT_EQ(stcOption.comdef.yahooStartPageNum, 2);
-    EXPECT_FALSE(stcBaseYahooKeywordUrl.has_value());
+    EXPECT_EQ(session.stcOption.comdef.yahooStartPageNum, 2);
+    EXPECT_FALSE(result.baseUrls.stcBaseYahooKeywordUrl.has_value());
 }
 
 TEST_F(SearchToolFramTest, ExtractWithTermsRequestsARunOnTheConditionsOnScreen) {
@@ -268,10 +269,11 @@ TEST_F(SearchToolFramTest, ExtractWithTermsRequestsARunOnTheConditionsOnScreen) 
     EXPECT_TRUE(result.runRequested);
     EXPECT_EQ(ui.shownOf("mainwindow-closed").size(), 1u);
     EXPECT_TRUE(ui.shownOf("message").empty());
-    ASSERT_TRUE(stcBaseYahooKeywordUrl.has_value());
-    ASSERT_TRUE(stcBaseYahooSellerUrl.has_value());
-    EXPECT_NE(stcBaseYahooKeywordUrl->find("istatus=3%2C7"), std::string::npos) << *stcBaseYahooKeywordUrl;
-    EXPECT_EQ(stcOption.comdef.yahooExtractOrder, "新着順");
+    const std::optional<std::string>& keywordUrl = result.baseUrls.stcBaseYahooKeywordUrl;
+    ASSERT_TRUE(keywordUrl.has_value());
+    ASSERT_TRUE(result.baseUrls.stcBaseYahooSellerUrl.has_value());
+    EXPECT_NE(keywordUrl->find("istatus=3%2C7"), std::string::npos) << *keywordUrl;
+    EXPECT_EQ(session.stcOption.comdef.yahooExtractOrder, "新着順");
     EXPECT_EQ(lists.stcGetInfo, (std::vector<std::string>{"出品者A"}));
     EXPECT_TRUE(std::filesystem::exists(COMMON_PATH));
     EXPECT_TRUE(std::filesystem::exists(DEFINE_PATH));
@@ -298,13 +300,13 @@ TEST_F(SearchToolFramTest, ALetterInTheStartPageFailsEveryCommandBeforeItActs) {
         EXPECT_EQ(loggedMessages(), std::vector<std::string>{START_PAGE_NOT_INTEGER});
         // The options as they stood are kept, the refused start page not among them.
         EXPECT_FALSE(std::filesystem::exists(DEFINE_PATH));
-        resetState();
-        ASSERT_FALSE(readCommonOption().failed);
-        EXPECT_EQ(stcOption.comdef.yahooStartPageNum, 1);
-        setUsualOptions();
+        session = Session{};
+        ASSERT_FALSE(readCommonOption(session.stcOption, session.stcYahooStopNo).failed);
+        EXPECT_EQ(session.stcOption.comdef.yahooStartPageNum, 1);
+        setUsualOptions(session.stcOption);
         std::filesystem::remove(COMMON_PATH);
         EXPECT_EQ(lists.stcGetInfo, std::vector<std::string>{"出品者A"});
-        EXPECT_FALSE(stcBaseYahooKeywordUrl.has_value());
+        EXPECT_FALSE(result.baseUrls.stcBaseYahooKeywordUrl.has_value());
         EXPECT_EQ(ui.shownOf("mainwindow-closed").size(), 1u);
         EXPECT_EQ(ui.mainWindowSteps.size(), 1u);  // the window ended at once
     }
@@ -329,16 +331,16 @@ TEST_F(SearchToolFramTest, CloseBoxWritesWhatTheLastCommandStoredAndNothingTyped
     EXPECT_FALSE(result.failed);
     EXPECT_TRUE(loggedMessages().empty());
     readBack();
-    EXPECT_EQ(stcOption.comdef.yahooStartPageNum, 2);
-    EXPECT_EQ(stcOption.comdef.yahooEndPageNum, 3);
-    EXPECT_EQ(stcOption.daysToShip, (std::vector<long long>{1, 2, 5}));
-    EXPECT_FALSE(stcDefineIni.yahooNewStatus);
-    EXPECT_TRUE(stcDefineIni.yahooUsedVeryGoodStatus);
-    EXPECT_FALSE(stcDefineIni.yahooUsedAcceptableStatus);
+    EXPECT_EQ(session.stcOption.comdef.yahooStartPageNum, 2);
+    EXPECT_EQ(session.stcOption.comdef.yahooEndPageNum, 3);
+    EXPECT_EQ(session.stcOption.daysToShip, (std::vector<long long>{1, 2, 5}));
+    EXPECT_FALSE(session.stcDefineIni.yahooNewStatus);
+    EXPECT_TRUE(session.stcDefineIni.yahooUsedVeryGoodStatus);
+    EXPECT_FALSE(session.stcDefineIni.yahooUsedAcceptableStatus);
 }
 
 TEST_F(SearchToolFramTest, ChosenFiltersMoveToTheFrontOfTheRecentLists) {
-    stcDefineIni.yahooPromptFilter.clear();  // a list the file left empty takes the choice
+    session.stcDefineIni.yahooPromptFilter.clear();  // a list the file left empty takes the choice
 
     const SearchToolFramResult result = run({{[](ScriptedMainWindowScreen& screen) {
                                                   screen.fields.extractOrder = "人気順";
@@ -350,14 +352,14 @@ TEST_F(SearchToolFramTest, ChosenFiltersMoveToTheFrontOfTheRecentLists) {
 
     readBack();
     EXPECT_EQ(
-        stcDefineIni.yahooExtractOrder,
+        session.stcDefineIni.yahooExtractOrder,
         (std::vector<std::string>{"人気順", "おすすめ順", "新着順", "現在価格の安い順", "現在価格の高い順",
                                   "入札件数の多い順", "入札件数の少ない順", "残り時間の短い順", "残り時間の長い順",
                                   "即決価格の安い順", "即決価格の高い順", "注目のオークション順"}));
-    EXPECT_EQ(stcDefineIni.yahooBidFilter, (std::vector<std::string>{"未入札", "すべて", "入札中"}));
-    EXPECT_EQ(stcDefineIni.yahooPromptFilter, (std::vector<std::string>{"即決のみ"}));
-    EXPECT_EQ(stcOption.comdef.yahooExtractOrder, "人気順");
-    EXPECT_EQ(stcOption.comdef.yahooBidFilter, "未入札");
+    EXPECT_EQ(session.stcDefineIni.yahooBidFilter, (std::vector<std::string>{"未入札", "すべて", "入札中"}));
+    EXPECT_EQ(session.stcDefineIni.yahooPromptFilter, (std::vector<std::string>{"即決のみ"}));
+    EXPECT_EQ(session.stcOption.comdef.yahooExtractOrder, "人気順");
+    EXPECT_EQ(session.stcOption.comdef.yahooBidFilter, "未入札");
 }
 
 TEST_F(SearchToolFramTest, AnEditorsChangeInMemoryIsSavedWhenAViewersFailureEndsTheTool) {
@@ -375,10 +377,10 @@ TEST_F(SearchToolFramTest, AnEditorsChangeInMemoryIsSavedWhenAViewersFailureEnds
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(loggedMessages(), std::vector<std::string>{"その他のエラー"});
     EXPECT_FALSE(std::filesystem::exists(DEFINE_PATH));  // start-up writes it at the end
-    resetState();
-    ASSERT_FALSE(readCommonOption().failed);
-    EXPECT_EQ(stcOption.pricItem.priceMult, 50);
-    EXPECT_EQ(stcOption.pricItem.point, 10);
+    session = Session{};
+    ASSERT_FALSE(readCommonOption(session.stcOption, session.stcYahooStopNo).failed);
+    EXPECT_EQ(session.stcOption.pricItem.priceMult, 50);
+    EXPECT_EQ(session.stcOption.pricItem.point, 10);
 }
 
 TEST_F(SearchToolFramTest, FailuresBeforeOrAfterTheLoopEndTheWindowWithFailure) {
@@ -388,8 +390,8 @@ TEST_F(SearchToolFramTest, FailuresBeforeOrAfterTheLoopEndTheWindowWithFailure) 
     };
     const std::vector<Case> cases = {
         {"fewer than three days to ship",
-         [](test::ScriptedUi&) {
-             stcOption.daysToShip = {3, 4};
+         [&](test::ScriptedUi&) {
+             session.stcOption.daysToShip = {3, 4};
          }},
         {"window cannot be built", [](test::ScriptedUi& scriptedUi) { scriptedUi.failWindows = true; }},
         // the definition file is only written after the options were
@@ -405,7 +407,7 @@ TEST_F(SearchToolFramTest, FailuresBeforeOrAfterTheLoopEndTheWindowWithFailure) 
         EXPECT_FALSE(settingsWritten()) << c.what;
 
         std::filesystem::remove_all("logFolder");
-        stcOption.daysToShip = {3, 4, 8};
+        session.stcOption.daysToShip = {3, 4, 8};
         ui.failWindows = false;
         work.makeSettingsFolder();
     }

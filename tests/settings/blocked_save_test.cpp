@@ -16,9 +16,9 @@
 
 #include "core/constants.h"
 #include "core/exec_info.h"
-#include "core/state.h"
 #include "settings/common_option.h"
 #include "settings/define_ini.h"
+#include "settings/session.h"
 #include "settings/table_files.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
@@ -49,13 +49,15 @@ std::vector<Save> saves() {
     std::vector<Save> all = {
         {"define", fs::u8path("defFolder/define.ini"),
          [] {
-             stcDefineIni.searchToolFolder = std::string(LARGE, 'a');
-             return writeDefineIni().failed;
+             Session session;
+             session.stcDefineIni.searchToolFolder = std::string(LARGE, 'a');
+             return writeDefineIni(session.stcDefineIni).failed;
          }},
         {"options", fs::u8path("defFolder/共通定義.txt"),
          [] {
-             stcOption.yahooComment = std::vector<std::string>(6, std::string(LARGE / 6 + 1, 'c'));
-             return writeCommonOption().failed;
+             Session session;
+             session.stcOption.yahooComment = std::vector<std::string>(6, std::string(LARGE / 6 + 1, 'c'));
+             return writeCommonOption(session.stcOption, session.stcYahooStopNo).failed;
          }},
         {"records", fs::u8path("resultsFolder/実行結果.csv"),
          [] {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "settings/common_option.h"
+#include "settings/session.h"
 #include "support/logged_messages.h"
 #include "support/work_dir.h"
 
@@ -22,8 +22,9 @@ class SetCommonOptionRule : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(SetCommonOptionRule, LogsTheCodeTextAfterTheFieldName) {
     test::TempWorkDir work;
+    Session session;
     const RuleCase& c = GetParam();
-    EXPECT_EQ(setCommonOption(c.input).failed, !c.logged.empty());
+    EXPECT_EQ(setCommonOption(c.input, session.stcOption).failed, !c.logged.empty());
     EXPECT_EQ(loggedMessages(), c.logged);
 }
 
@@ -172,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SetCommonOption : public ::testing::Test {
 protected:
     test::TempWorkDir work;
+    Session session;
 };
 
 TEST_F(SetCommonOption, PassingValuesAreStoredConverted) {
@@ -200,9 +202,9 @@ TEST_F(SetCommonOption, PassingValuesAreStoredConverted) {
                                   .yahooDriverTimmer = 2LL,
                                   .amazonDriverCount = 3LL,
                                   .amazonDriverTimmer = 4LL};
-    ASSERT_FALSE(setCommonOption(input).failed);
+    ASSERT_FALSE(setCommonOption(input, session.stcOption).failed);
     EXPECT_TRUE(loggedMessages().empty());
-    const comdef_Ty& c = stcOption.comdef;
+    const comdef_Ty& c = session.stcOption.comdef;
     EXPECT_EQ(c.yahooStartPageNum, 1);
     EXPECT_EQ(c.yahooEndPageNum, 3);
     EXPECT_EQ(c.yahooMinPrice, 1000);
@@ -215,84 +217,86 @@ TEST_F(SetCommonOption, PassingValuesAreStoredConverted) {
     EXPECT_EQ(c.yahooRemainingTime, 3);
     EXPECT_EQ(c.amazonPageNum, 2);
     EXPECT_EQ(c.picRate, 80.5);
-    EXPECT_EQ(stcOption.yahooComment, sixComments());
-    EXPECT_EQ(stcOption.amazonTempFileNum, 10);
-    EXPECT_EQ(stcOption.pricItem.priceMult, 100);
-    EXPECT_EQ(stcOption.pricItem.point, 1);
-    ASSERT_EQ(stcOption.priceTable.size(), 1u);
-    EXPECT_EQ(stcOption.priceTable[0], (PriceRow{1LL, 5000LL, 1.2, 300LL}));
-    ASSERT_EQ(stcOption.defStopper.size(), 1u);
-    EXPECT_EQ(stcOption.defStopper[0], (StopperRow{0LL, 110LL, 50LL}));
-    EXPECT_EQ(stcOption.daysToShip, (std::vector<long long>{3, 4, 8}));
-    EXPECT_EQ(stcOption.networkErrRetryCount, 3);
-    EXPECT_EQ(stcOption.networkErrRetryTime, 5);
-    EXPECT_EQ(stcOption.yahooDriverCount, 1);
-    EXPECT_EQ(stcOption.yahooDriverTimmer, 2);
-    EXPECT_EQ(stcOption.amazonDriverCount, 3);
-    EXPECT_EQ(stcOption.amazonDriverTimmer, 4);
+    EXPECT_EQ(session.stcOption.yahooComment, sixComments());
+    EXPECT_EQ(session.stcOption.amazonTempFileNum, 10);
+    EXPECT_EQ(session.stcOption.pricItem.priceMult, 100);
+    EXPECT_EQ(session.stcOption.pricItem.point, 1);
+    ASSERT_EQ(session.stcOption.priceTable.size(), 1u);
+    EXPECT_EQ(session.stcOption.priceTable[0], (PriceRow{1LL, 5000LL, 1.2, 300LL}));
+    ASSERT_EQ(session.stcOption.defStopper.size(), 1u);
+    EXPECT_EQ(session.stcOption.defStopper[0], (StopperRow{0LL, 110LL, 50LL}));
+    EXPECT_EQ(session.stcOption.daysToShip, (std::vector<long long>{3, 4, 8}));
+    EXPECT_EQ(session.stcOption.networkErrRetryCount, 3);
+    EXPECT_EQ(session.stcOption.networkErrRetryTime, 5);
+    EXPECT_EQ(session.stcOption.yahooDriverCount, 1);
+    EXPECT_EQ(session.stcOption.yahooDriverTimmer, 2);
+    EXPECT_EQ(session.stcOption.amazonDriverCount, 3);
+    EXPECT_EQ(session.stcOption.amazonDriverTimmer, 4);
 }
 
 TEST_F(SetCommonOption, FailuresKeepTheirFieldsWhileLaterArgumentsAreStillTested) {
-    stcOption.comdef.yahooStartPageNum = 2;
-    stcOption.yahooComment = sixComments();
-    stcOption.amazonDriverCount = 7;
+    session.stcOption.comdef.yahooStartPageNum = 2;
+    session.stcOption.yahooComment = sixComments();
+    session.stcOption.amazonDriverCount = 7;
     const CommonOptionInput input{.yahooStartPageNum = "0",
                                   .yahooEndPageNum = "5",
                                   .yahooComment = std::vector<std::string>{"a", "b", "c", "d", "e", ""},
                                   .picRate = "80",
                                   .amazonDriverCount = -1LL,
                                   .amazonDriverTimmer = 9LL};
-    EXPECT_TRUE(setCommonOption(input).failed);
+    EXPECT_TRUE(setCommonOption(input, session.stcOption).failed);
     EXPECT_EQ(loggedMessages(), (std::vector<std::string>{
                                     "共通情報:ヤフオク開始ページ数は 1 以上を設定して下さい。",
                                     "共通情報:ヤフオクコメントの指定が間違っています。正しく設定して下さい。",
                                     "共通情報:商品画像一致率は 実数値を設定して下さい。",
                                     "Amzonドライバ切替タイミングは 1 以上を設定して下さい。",
                                 }));
-    EXPECT_EQ(stcOption.comdef.yahooStartPageNum, 2);
-    EXPECT_EQ(stcOption.comdef.yahooEndPageNum, 5);
-    EXPECT_EQ(stcOption.yahooComment, sixComments());  // stored whole or not at all
-    EXPECT_FALSE(stcOption.comdef.picRate.has_value());
-    EXPECT_EQ(stcOption.amazonDriverCount, 7);
-    EXPECT_EQ(stcOption.amazonDriverTimmer, 9);
+    EXPECT_EQ(session.stcOption.comdef.yahooStartPageNum, 2);
+    EXPECT_EQ(session.stcOption.comdef.yahooEndPageNum, 5);
+    EXPECT_EQ(session.stcOption.yahooComment, sixComments());  // stored whole or not at all
+    EXPECT_FALSE(session.stcOption.comdef.picRate.has_value());
+    EXPECT_EQ(session.stcOption.amazonDriverCount, 7);
+    EXPECT_EQ(session.stcOption.amazonDriverTimmer, 9);
 }
 
 TEST_F(SetCommonOption, TablesAreRebuiltWithZeroInFailedCellsAndDaysKeptAsConverted) {
-    stcOption.priceTable = priceRow(9LL, 9LL, 9.0, 9LL);
+    session.stcOption.priceTable = priceRow(9LL, 9LL, 9.0, 9LL);
     const CommonOptionInput input{
         .priceTable = std::vector<PriceRow>{{"0", "5000", "2", "300"}, {"1", "2", "1.5", "3"}},
         .defStopper = stopperRow("-1", "105", "x"),
         .daysToShip = std::vector<OptionValue>{"0", "x", "-2"}};
-    EXPECT_TRUE(setCommonOption(input).failed);
-    ASSERT_EQ(stcOption.priceTable.size(), 2u);
-    EXPECT_EQ(stcOption.priceTable[0], (PriceRow{0LL, 5000LL, 0.0, 300LL}));
-    EXPECT_EQ(stcOption.priceTable[1], (PriceRow{1LL, 2LL, 1.5, 3LL}));
-    ASSERT_EQ(stcOption.defStopper.size(), 1u);
-    EXPECT_EQ(stcOption.defStopper[0], (StopperRow{0LL, 105LL, 0LL}));
-    EXPECT_EQ(stcOption.daysToShip, (std::vector<long long>{0, 0, -2}));
+    EXPECT_TRUE(setCommonOption(input, session.stcOption).failed);
+    ASSERT_EQ(session.stcOption.priceTable.size(), 2u);
+    EXPECT_EQ(session.stcOption.priceTable[0], (PriceRow{0LL, 5000LL, 0.0, 300LL}));
+    EXPECT_EQ(session.stcOption.priceTable[1], (PriceRow{1LL, 2LL, 1.5, 3LL}));
+    ASSERT_EQ(session.stcOption.defStopper.size(), 1u);
+    EXPECT_EQ(session.stcOption.defStopper[0], (StopperRow{0LL, 105LL, 0LL}));
+    EXPECT_EQ(session.stcOption.daysToShip, (std::vector<long long>{0, 0, -2}));
 }
 
 TEST_F(SetCommonOption, EmptyListsEmptyTheTablesWithoutAMessageAndAbsentArgumentsChangeNothing) {
-    stcOption.priceTable = priceRow(1LL, 2LL, 1.5, 3LL);
-    stcOption.defStopper = stopperRow(0LL, 1LL, 1LL);
-    stcOption.daysToShip = {3, 4, 8};
-    stcOption.comdef.picRate = 80.0;
+    session.stcOption.priceTable = priceRow(1LL, 2LL, 1.5, 3LL);
+    session.stcOption.defStopper = stopperRow(0LL, 1LL, 1LL);
+    session.stcOption.daysToShip = {3, 4, 8};
+    session.stcOption.comdef.picRate = 80.0;
     ASSERT_FALSE(setCommonOption({.priceTable = std::vector<PriceRow>{},
                                   .defStopper = std::vector<StopperRow>{},
-                                  .daysToShip = std::vector<OptionValue>{}})
+                                  .daysToShip = std::vector<OptionValue>{}},
+                                 session.stcOption)
                      .failed);
-    EXPECT_TRUE(stcOption.priceTable.empty());
-    EXPECT_TRUE(stcOption.defStopper.empty());
-    EXPECT_TRUE(stcOption.daysToShip.empty());
-    EXPECT_EQ(stcOption.comdef.picRate, 80.0);
+    EXPECT_TRUE(session.stcOption.priceTable.empty());
+    EXPECT_TRUE(session.stcOption.defStopper.empty());
+    EXPECT_TRUE(session.stcOption.daysToShip.empty());
+    EXPECT_EQ(session.stcOption.comdef.picRate, 80.0);
     EXPECT_TRUE(loggedMessages().empty());
 }
 
 TEST_F(SetCommonOption, AnIntegerTooLargeToHoldIsRefusedAsOutOfRangeAndTheNextFieldIsStillTested) {
-    EXPECT_TRUE(setCommonOption({.yahooMinPrice = "99999999999999999999", .yahooRatingSum = "5"}).failed);
+    EXPECT_TRUE(
+        setCommonOption({.yahooMinPrice = "99999999999999999999", .yahooRatingSum = "5"}, session.stcOption).failed);
     EXPECT_EQ(loggedMessages(), (std::vector<std::string>{"共通情報:ヤフオク最低出品価格は 1 以上を設定して下さい。"}));
-    EXPECT_FALSE(stcOption.comdef.yahooMinPrice.has_value());
-    EXPECT_EQ(stcOption.comdef.yahooRatingSum, 5);
+    EXPECT_FALSE(session.stcOption.comdef.yahooMinPrice.has_value());
+    EXPECT_EQ(session.stcOption.comdef.yahooRatingSum, 5);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "settings/common_option.h"
+#include "settings/session.h"
 #include "support/immutable_file.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
@@ -21,12 +21,13 @@ protected:
     WriteCommonOption() { work.makeSettingsFolder(); }
     // Writes the options, then reads them back into a fresh state.
     void roundTrip() {
-        ASSERT_FALSE(writeCommonOption().failed);
-        resetState();
-        ASSERT_FALSE(readCommonOption().failed);
+        ASSERT_FALSE(writeCommonOption(session.stcOption, session.stcYahooStopNo).failed);
+        session = Session{};
+        ASSERT_FALSE(readCommonOption(session.stcOption, session.stcYahooStopNo).failed);
         EXPECT_TRUE(loggedMessages().empty());
     }
     test::TempWorkDir work;
+    Session session;
 };
 
 std::vector<std::string> plainComments() {
@@ -35,7 +36,7 @@ std::vector<std::string> plainComments() {
 }
 
 TEST_F(WriteCommonOption, EveryFieldIsWrittenInFileOrder) {
-    comdef_Ty& c = stcOption.comdef;
+    comdef_Ty& c = session.stcOption.comdef;
     c.yahooStartPageNum = 1;
     c.yahooEndPageNum = 3;
     c.yahooMinPrice = 1000;
@@ -48,57 +49,57 @@ TEST_F(WriteCommonOption, EveryFieldIsWrittenInFileOrder) {
     c.yahooRemainingTime = 3;
     c.amazonPageNum = 2;
     c.picRate = 80.0;
-    stcOption.yahooComment = plainComments();
-    stcOption.yahooComment[5] = "一行目\n二行目\r\n三行目";
-    stcOption.pricItem = {100, 1};
+    session.stcOption.yahooComment = plainComments();
+    session.stcOption.yahooComment[5] = "一行目\n二行目\r\n三行目";
+    session.stcOption.pricItem = {100, 1};
     // The second row holds a cell as an editor stores it: the typed text.
-    stcOption.priceTable = {{1LL, 5000LL, 1.2, 300LL}, {5001LL, 10000LL, std::string("1.15"), 500LL}};
-    stcOption.defStopper = {{0LL, 110LL, 50LL}, {500LL, 105LL, 80LL}};
-    stcOption.daysToShip = {3, 4, 8};
-    stcOption.amazonTempFileNum = 10;
-    stcOption.networkErrRetryCount = 3;
-    stcOption.networkErrRetryTime = 5;
-    stcYahooStopNo = 20;
-    stcOption.amazonDriverCount = 50;
-    stcOption.amazonDriverTimmer = 30;
-    ASSERT_FALSE(writeCommonOption().failed);
+    session.stcOption.priceTable = {{1LL, 5000LL, 1.2, 300LL}, {5001LL, 10000LL, std::string("1.15"), 500LL}};
+    session.stcOption.defStopper = {{0LL, 110LL, 50LL}, {500LL, 105LL, 80LL}};
+    session.stcOption.daysToShip = {3, 4, 8};
+    session.stcOption.amazonTempFileNum = 10;
+    session.stcOption.networkErrRetryCount = 3;
+    session.stcOption.networkErrRetryTime = 5;
+    session.stcYahooStopNo = 20;
+    session.stcOption.amazonDriverCount = 50;
+    session.stcOption.amazonDriverTimmer = 30;
+    ASSERT_FALSE(writeCommonOption(session.stcOption, session.stcYahooStopNo).failed);
     EXPECT_EQ(readFileBytes(COMMON_PATH), readFileBytes(fixturePath("settings/common_option_written.txt")));
 }
 
 TEST_F(WriteCommonOption, AbsentFieldsAndNoStopLimitLeaveOnlyTheDriverValues) {
-    stcOption.pricItem.priceMult = 100;  // without points the price items are left out
-    stcYahooStopNo = -1;
-    ASSERT_FALSE(writeCommonOption().failed);
+    session.stcOption.pricItem.priceMult = 100;  // without points the price items are left out
+    session.stcYahooStopNo = -1;
+    ASSERT_FALSE(writeCommonOption(session.stcOption, session.stcYahooStopNo).failed);
     EXPECT_EQ(readFileBytes(COMMON_PATH), readFileBytes(fixturePath("settings/common_option_drivers_only.txt")));
 }
 
 TEST_F(WriteCommonOption, CommentWithLineBreaksStaysOneCommentOnTheNextRead) {
-    stcOption.yahooComment = plainComments();
-    stcOption.yahooComment[2] = "目立った傷なし。\r\n動作確認済みです。\n";
+    session.stcOption.yahooComment = plainComments();
+    session.stcOption.yahooComment[2] = "目立った傷なし。\r\n動作確認済みです。\n";
     roundTrip();
-    ASSERT_EQ(stcOption.yahooComment.size(), 6u);
-    EXPECT_EQ(stcOption.yahooComment[2], "目立った傷なし。 動作確認済みです。");
-    EXPECT_EQ(stcOption.yahooComment[3], "やや傷や汚れがあります。");
+    ASSERT_EQ(session.stcOption.yahooComment.size(), 6u);
+    EXPECT_EQ(session.stcOption.yahooComment[2], "目立った傷なし。 動作確認済みです。");
+    EXPECT_EQ(session.stcOption.yahooComment[3], "やや傷や汚れがあります。");
 }
 
 TEST_F(WriteCommonOption, ValuesWithoutACp932FormAreWrittenAsUtf8AndReadBack) {
-    stcOption.yahooComment = plainComments();
-    stcOption.yahooComment[0] = "新品です🍣 한국어";
-    stcOption.comdef.yahooRatingGood = 1.15;
-    stcOption.priceTable = {{1LL, 5000LL, 1.2, 300LL}};
+    session.stcOption.yahooComment = plainComments();
+    session.stcOption.yahooComment[0] = "新品です🍣 한국어";
+    session.stcOption.comdef.yahooRatingGood = 1.15;
+    session.stcOption.priceTable = {{1LL, 5000LL, 1.2, 300LL}};
     roundTrip();
     EXPECT_TRUE(readFileBytes(COMMON_PATH).starts_with("\xEF\xBB\xBF<"));
-    EXPECT_EQ(stcOption.yahooComment[0], "新品です🍣 한국어");
-    EXPECT_EQ(stcOption.comdef.yahooRatingGood, 1.15);
-    ASSERT_EQ(stcOption.priceTable.size(), 1u);
-    EXPECT_EQ(stcOption.priceTable[0], (PriceRow{1LL, 5000LL, 1.2, 300LL}));
+    EXPECT_EQ(session.stcOption.yahooComment[0], "新品です🍣 한국어");
+    EXPECT_EQ(session.stcOption.comdef.yahooRatingGood, 1.15);
+    ASSERT_EQ(session.stcOption.priceTable.size(), 1u);
+    EXPECT_EQ(session.stcOption.priceTable[0], (PriceRow{1LL, 5000LL, 1.2, 300LL}));
 }
 
 TEST_F(WriteCommonOption, PriceRowReadFromTheFileIsWrittenBackWithCommaAndBlank) {
     test::writeFileBytes(COMMON_PATH, readFileBytes(fixturePath("settings/common_option_notepad.txt")) +
                                           "<販売価格設定テーブル>\r\n\t1,5000,1.2,300\r\n");
-    ASSERT_FALSE(readCommonOption().failed);
-    ASSERT_FALSE(writeCommonOption().failed);
+    ASSERT_FALSE(readCommonOption(session.stcOption, session.stcYahooStopNo).failed);
+    ASSERT_FALSE(writeCommonOption(session.stcOption, session.stcYahooStopNo).failed);
     EXPECT_NE(readFileBytes(COMMON_PATH).find("\r\n\t1, 5000, 1.2, 300\r\n"), std::string::npos);
 }
 
@@ -107,7 +108,7 @@ TEST_F(WriteCommonOption, FileHeldOpenElsewhereWaitsBehindPopupSeven) {
     test::writeFileBytes(COMMON_PATH, "");
     if (!test::makeImmutable(COMMON_PATH)) GTEST_SKIP() << "cannot lock files here";
     scripted.ui.onMessage = [](const test::Shown&) { test::makeMutable(COMMON_PATH); };
-    ASSERT_FALSE(writeCommonOption().failed);
+    ASSERT_FALSE(writeCommonOption(session.stcOption, session.stcYahooStopNo).failed);
     ASSERT_EQ(scripted.ui.shown.size(), 1u);
     EXPECT_EQ(scripted.ui.shown[0].text,
               "./defFolder/共通定義.txtが既にオープンされている可能性があります。\n閉じて下さい。");
@@ -116,7 +117,8 @@ TEST_F(WriteCommonOption, FileHeldOpenElsewhereWaitsBehindPopupSeven) {
 
 TEST(WriteCommonOptionWithoutFolder, MissingSettingsFolderFailsWithCode91) {
     test::TempWorkDir work;
-    EXPECT_TRUE(writeCommonOption().failed);
+    Session session;
+    EXPECT_TRUE(writeCommonOption(session.stcOption, session.stcYahooStopNo).failed);
     EXPECT_EQ(loggedMessages(), (std::vector<std::string>{"その他のエラー"}));
     EXPECT_FALSE(std::filesystem::exists("defFolder"));
 }

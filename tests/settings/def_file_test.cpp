@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/constants.h"
-#include "core/state.h"
 #include "settings/common_option.h"
+#include "settings/session.h"
 #include "settings/table_files.h"
 #include "support/logged_messages.h"
 #include "support/work_dir.h"
@@ -25,30 +25,31 @@ class DefFile : public ::testing::Test {
 protected:
     DefFile() { work.makeSettingsFolder(); }
     test::TempWorkDir work;
+    Session session;
 };
 
 TEST_F(DefFile, ShippedDefaultsLoadWithoutAnEntryAndAreWrittenBackByteForByte) {
     std::filesystem::copy(SHIPPED, "defFolder");
-    ASSERT_FALSE(readDefFile().failed);
+    ASSERT_FALSE(readDefFile(session).failed);
     EXPECT_TRUE(loggedMessages().empty());
     // Enough for the search tool's main window: comments, three days to ship, both price tables.
-    EXPECT_EQ(stcOption.yahooComment.size(), 6u);
-    EXPECT_EQ(stcOption.daysToShip, (std::vector<long long>{3, 4, 8}));
-    EXPECT_FALSE(stcOption.priceTable.empty());
-    EXPECT_FALSE(stcOption.defStopper.empty());
-    EXPECT_EQ(stcOption.comdef.yahooExtractOrder, YAHOO_EXTRACT_ORDER_DEFINE[0]);
-    EXPECT_EQ(stcBlackList3, ListTable{"海外"});
+    EXPECT_EQ(session.stcOption.yahooComment.size(), 6u);
+    EXPECT_EQ(session.stcOption.daysToShip, (std::vector<long long>{3, 4, 8}));
+    EXPECT_FALSE(session.stcOption.priceTable.empty());
+    EXPECT_FALSE(session.stcOption.defStopper.empty());
+    EXPECT_EQ(session.stcOption.comdef.yahooExtractOrder, YAHOO_EXTRACT_ORDER_DEFINE[0]);
+    EXPECT_EQ(session.stcBlackList3, ListTable{"海外"});
 
     const std::filesystem::path written = "written";
     std::filesystem::rename("defFolder", written);
     work.makeSettingsFolder();
-    ASSERT_FALSE(writeCommonOption().failed);
-    ASSERT_FALSE(writeListTable(BLACKLIST1_NAME, stcBlackList1).failed);
-    ASSERT_FALSE(writeListTable(BLACKLIST2_NAME, stcBlackList2).failed);
-    ASSERT_FALSE(writeListTable(BLACKLIST3_NAME, stcBlackList3).failed);
-    ASSERT_FALSE(writeListTable(DESKEYWORD_NAME, stcDesKeyword).failed);
-    ASSERT_FALSE(writeListTable(AUCTIONID_NAME, stcAuctionIdTable.entries()).failed);
-    ASSERT_FALSE(writeListTable(ASIN_NAME, stcAsinTable.entries()).failed);
+    ASSERT_FALSE(writeCommonOption(session.stcOption, session.stcYahooStopNo).failed);
+    ASSERT_FALSE(writeListTable(BLACKLIST1_NAME, session.stcBlackList1).failed);
+    ASSERT_FALSE(writeListTable(BLACKLIST2_NAME, session.stcBlackList2).failed);
+    ASSERT_FALSE(writeListTable(BLACKLIST3_NAME, session.stcBlackList3).failed);
+    ASSERT_FALSE(writeListTable(DESKEYWORD_NAME, session.stcDesKeyword).failed);
+    ASSERT_FALSE(writeListTable(AUCTIONID_NAME, session.stcAuctionIdTable.entries()).failed);
+    ASSERT_FALSE(writeListTable(ASIN_NAME, session.stcAsinTable.entries()).failed);
     std::size_t files = 0;
     for (const auto& shipped : std::filesystem::directory_iterator(written)) {
         ++files;
@@ -59,10 +60,10 @@ TEST_F(DefFile, ShippedDefaultsLoadWithoutAnEntryAndAreWrittenBackByteForByte) {
 }
 
 TEST_F(DefFile, NoSettingsFilesLoadAsEmptyOptionsAndTables) {
-    ASSERT_FALSE(readDefFile().failed);
-    EXPECT_TRUE(stcOption.yahooComment.empty());
-    EXPECT_TRUE(stcBlackList1.empty());
-    EXPECT_TRUE(stcAuctionIdTable.entries().empty());
+    ASSERT_FALSE(readDefFile(session).failed);
+    EXPECT_TRUE(session.stcOption.yahooComment.empty());
+    EXPECT_TRUE(session.stcBlackList1.empty());
+    EXPECT_TRUE(session.stcAuctionIdTable.entries().empty());
     EXPECT_TRUE(loggedMessages().empty());
 }
 
@@ -70,10 +71,10 @@ TEST_F(DefFile, FailedOptionsStopTheLoadBeforeTheTables) {
     test::writeFileBytes(settingsFile(COMMON_NAME), "<ヤフオク停止商品数>\r\n\tnone\r\n");
     test::writeFileBytes(settingsFile(BLACKLIST1_NAME), "word\r\n");
     test::writeFileBytes(settingsFile(AUCTIONID_NAME), "x1\r\n");
-    EXPECT_TRUE(readDefFile().failed);
+    EXPECT_TRUE(readDefFile(session).failed);
     EXPECT_EQ(loggedMessages(), (std::vector<std::string>{"その他のエラー"}));
-    EXPECT_TRUE(stcBlackList1.empty());
-    EXPECT_TRUE(stcAuctionIdTable.entries().empty());
+    EXPECT_TRUE(session.stcBlackList1.empty());
+    EXPECT_TRUE(session.stcAuctionIdTable.entries().empty());
 }
 
 // A folder where a settings file should be is an unreadable file, never an
@@ -83,7 +84,7 @@ class FolderInPlace : public DefFile, public ::testing::WithParamInterface<std::
 
 TEST_P(FolderInPlace, StopsTheLoadWithOneEntry) {
     std::filesystem::create_directory(settingsFile(GetParam()));
-    EXPECT_TRUE(readDefFile().failed);
+    EXPECT_TRUE(readDefFile(session).failed);
     EXPECT_EQ(loggedMessages(), (std::vector<std::string>{"その他のエラー"}));
     EXPECT_NE(readFileBytes("logFolder/errFile.csv").find(std::string(GetParam())), std::string::npos);
 }

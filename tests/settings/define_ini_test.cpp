@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "settings/filter_menus.h"
+#include "settings/session.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
 
@@ -17,19 +17,21 @@ const char* const DEFINE_PATH = "defFolder/define.ini";
 
 TEST(DefineIni, MissingFileKeepsDefaultsAndWritesElevenDefaultSections) {
     test::TempWorkDir work;
+    Session session;
     work.makeSettingsFolder();
-    ASSERT_FALSE(readDefineIni().failed);
-    ASSERT_FALSE(writeDefineIni().failed);
+    ASSERT_FALSE(readDefineIni(session.stcDefineIni).failed);
+    ASSERT_FALSE(writeDefineIni(session.stcDefineIni).failed);
     EXPECT_EQ(readFileBytes(DEFINE_PATH), readFileBytes(fixturePath("define/default.ini")));
     EXPECT_FALSE(std::filesystem::exists("logFolder"));
 }
 
 TEST(DefineIni, NotepadFileWithEveryOddCaseReadsAsDescribed) {
     test::TempWorkDir work;
+    Session session;
     work.makeSettingsFolder();
     std::filesystem::copy_file(fixturePath("define/notepad_utf8_bom.ini"), DEFINE_PATH);
-    ASSERT_FALSE(readDefineIni().failed);
-    const define_Ty& record = stcDefineIni;
+    ASSERT_FALSE(readDefineIni(session.stcDefineIni).failed);
+    const define_Ty& record = session.stcDefineIni;
     // The byte-order mark does not spoil the first tag.
     EXPECT_EQ(record.searchToolFolder, "C:/作業/🍣フォルダ/");
     EXPECT_EQ(record.inventToolFolder, "D:/in,,/");
@@ -46,27 +48,29 @@ TEST(DefineIni, NotepadFileWithEveryOddCaseReadsAsDescribed) {
 
 TEST(DefineIni, ValuesWithoutACp932FormRoundTrip) {
     test::TempWorkDir work;
+    Session session;
     work.makeSettingsFolder();
-    stcDefineIni.searchToolFolder = "C:/作業/🍣/";
-    stcDefineIni.inventToolFolder = "D:/한국어/";
-    stcDefineIni.yahooExtractOrder = {"新着順", "", "人気順"};
-    stcDefineIni.yahooBidFilter = {};
-    stcDefineIni.yahooUsedAcceptableStatus = true;
-    const define_Ty written = stcDefineIni;
-    ASSERT_FALSE(writeDefineIni().failed);
-    resetState();
-    ASSERT_FALSE(readDefineIni().failed);
-    EXPECT_EQ(stcDefineIni.searchToolFolder, written.searchToolFolder);
-    EXPECT_EQ(stcDefineIni.inventToolFolder, written.inventToolFolder);
-    EXPECT_EQ(stcDefineIni.yahooExtractOrder, written.yahooExtractOrder);  // empty piece kept
+    session.stcDefineIni.searchToolFolder = "C:/作業/🍣/";
+    session.stcDefineIni.inventToolFolder = "D:/한국어/";
+    session.stcDefineIni.yahooExtractOrder = {"新着順", "", "人気順"};
+    session.stcDefineIni.yahooBidFilter = {};
+    session.stcDefineIni.yahooUsedAcceptableStatus = true;
+    const define_Ty written = session.stcDefineIni;
+    ASSERT_FALSE(writeDefineIni(session.stcDefineIni).failed);
+    session = Session{};
+    ASSERT_FALSE(readDefineIni(session.stcDefineIni).failed);
+    EXPECT_EQ(session.stcDefineIni.searchToolFolder, written.searchToolFolder);
+    EXPECT_EQ(session.stcDefineIni.inventToolFolder, written.inventToolFolder);
+    EXPECT_EQ(session.stcDefineIni.yahooExtractOrder, written.yahooExtractOrder);  // empty piece kept
     // An empty list is written as an empty line, which reads back as the default order.
-    EXPECT_EQ(stcDefineIni.yahooBidFilter, (std::vector<std::string>{"すべて", "入札中", "未入札"}));
-    EXPECT_TRUE(stcDefineIni.yahooUsedAcceptableStatus);
+    EXPECT_EQ(session.stcDefineIni.yahooBidFilter, (std::vector<std::string>{"すべて", "入札中", "未入札"}));
+    EXPECT_TRUE(session.stcDefineIni.yahooUsedAcceptableStatus);
 }
 
 TEST(DefineIni, WritingIntoAMissingSettingsFolderFailsWithCode91) {
     test::TempWorkDir work;
-    EXPECT_TRUE(writeDefineIni().failed);
+    Session session;
+    EXPECT_TRUE(writeDefineIni(session.stcDefineIni).failed);
     EXPECT_FALSE(std::filesystem::exists("defFolder"));
     const std::string log = readFileBytes("logFolder/errFile.csv");
     EXPECT_NE(log.find("\r\n,その他のエラー\r\n,\"Traceback: caught in"), std::string::npos) << log;
@@ -74,9 +78,10 @@ TEST(DefineIni, WritingIntoAMissingSettingsFolderFailsWithCode91) {
 
 TEST(DefineIni, UndecodableFileFailsReadingWithCode91) {
     test::TempWorkDir work;
+    Session session;
     work.makeSettingsFolder();
     test::writeFileBytes(DEFINE_PATH, test::undecodableBytes());
-    EXPECT_TRUE(readDefineIni().failed);
+    EXPECT_TRUE(readDefineIni(session.stcDefineIni).failed);
     EXPECT_TRUE(std::filesystem::exists("logFolder/errFile.csv"));
 }
 

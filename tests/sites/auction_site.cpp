@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "core/site_addresses.h"
-#include "core/state.h"
 #include "core/text_codec.h"
 #include "sites/auction_site_pages.h"
 
@@ -227,9 +226,9 @@ AuctionSite::Answer AuctionSite::ratingPage(const httplib::Request& request) con
     return {200, auction_pages::ratingPage(seller->second), seller->second.encoding};
 }
 
-void useOptionsPassingTheDefaultItem() {
-    stcOption.daysToShip = {2, 4, 8};
-    comdef_Ty& conditions = stcOption.comdef;
+void useOptionsPassingTheDefaultItem(option_Ty& options) {
+    options.daysToShip = {2, 4, 8};
+    comdef_Ty& conditions = options.comdef;
     conditions.yahooMinPrice = 100;
     conditions.yahooRatingSum = 10;
     conditions.yahooRatingGood = 95.0;

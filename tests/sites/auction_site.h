@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/option_record.h"
 #include "support/local_server.h"
 
 namespace torineo::test {
@@ -163,6 +164,6 @@ private:
 
 // Days to ship and filter options under which the site's default item passes
 // every test of the collection.
-void useOptionsPassingTheDefaultItem();
+void useOptionsPassingTheDefaultItem(option_Ty& options);
 
 }  // namespace torineo::test

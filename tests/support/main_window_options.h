@@ -2,8 +2,10 @@
 // Common options under which the search tool's main window opens and its
 // checks pass, for tests about something else than the options.
 
+#include "core/option_record.h"
+
 namespace torineo::test {
 
-void setOptionsTheMainWindowAccepts();
+void setOptionsTheMainWindowAccepts(option_Ty& options);
 
 }  // namespace torineo::test

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "core/constants.h"
-#include "core/state.h"
+#include "core/site_addresses.h"
 
 namespace torineo::test {
 
@@ -25,14 +25,14 @@ std::filesystem::path uniqueTempFolder() {
 
 TempWorkDir::TempWorkDir() : previous_(std::filesystem::current_path()), path_(uniqueTempFolder()) {
     std::filesystem::current_path(path_);
-    resetState();
+    forgetSiteAddresses();
 }
 
 TempWorkDir::~TempWorkDir() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
     std::filesystem::remove_all(path_, ignored);
-    resetState();
+    forgetSiteAddresses();
 }
 
 void TempWorkDir::makeSettingsFolder() const { std::filesystem::create_directories(path_ / DEF_FOLDER); }

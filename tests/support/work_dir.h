@@ -1,6 +1,7 @@
 #pragma once
 // A fresh temporary working directory for one test: the process changes into
-// it and back, and the shared state is reset on both ends.
+// it and back, and the site addresses are read afresh on both ends. A test
+// builds its own Session for the options and tables.
 
 #include <filesystem>
 #include <string>
