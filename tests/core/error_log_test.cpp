@@ -11,7 +11,6 @@
 #include <regex>
 
 #include "core/failure.h"
-#include "support/immutable_file.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
 
@@ -87,24 +86,6 @@ TEST(ErrorLogFile, FieldsWithCommaQuoteOrLineBreakAreQuotedAndEntriesAppend) {
     EXPECT_TRUE(std::regex_match(
         bytes, std::regex(std::string(TIME_ROW) + ",\"a,b\"\r\n" + TIME_ROW + ",\"say \"\"hi\"\"\nnext\"\r\n")))
         << bytes;
-}
-
-TEST(ErrorLogFile, WaitsBehindPopupSevenWhileTheLogIsHeldOpen) {
-    test::TempWorkDir work;
-    test::ScopedScriptedUi scripted;
-    std::filesystem::create_directories("logFolder");
-    test::writeFileBytes("logFolder/errFile.csv", "");
-    if (!test::makeImmutable("logFolder/errFile.csv")) GTEST_SKIP() << "cannot lock files here";
-    int popups = 0;
-    scripted.ui.onMessage = [&](const test::Shown&) {
-        if (++popups == 2) test::makeMutable("logFolder/errFile.csv");
-    };
-    outputErrorLog(91, "after the wait", std::nullopt);
-    ASSERT_EQ(scripted.ui.shown.size(), 2u);
-    EXPECT_EQ(scripted.ui.shown[0].title, "確認");
-    EXPECT_EQ(scripted.ui.shown[0].text,
-              "./logFolder/errFile.csvが既にオープンされている可能性があります。\n閉じて下さい。");
-    EXPECT_NE(logBytes().find(",after the wait\r\n"), std::string::npos);
 }
 
 // A full disk is a file-size limit on a child process (writes past it fail

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/immutable_file.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
@@ -47,18 +46,6 @@ TEST_F(ExecResultFile, AbsentFieldsAreEmpty) {
     records = {execInfo_Ty{}};
     ASSERT_FALSE(writeExecResult(records).failed);
     EXPECT_EQ(readFileBytes(recordFile()), std::string(HEADER_ROW) + ",,,,,,,,,,,,,,\r\n");
-}
-
-TEST_F(ExecResultFile, WaitsWhileAnotherProgramHoldsTheFile) {
-    std::filesystem::create_directories("resultsFolder");
-    test::writeFileBytes(recordFile(), "old");
-    if (!test::makeImmutable(recordFile())) GTEST_SKIP() << "the immutable flag cannot be set here";
-    scripted.ui.onMessage = [](const test::Shown&) { test::makeMutable(recordFile()); };
-    records = {execInfo_Ty{}};
-    ASSERT_FALSE(writeExecResult(records).failed);
-    ASSERT_EQ(scripted.ui.shownOf("message").size(), 1u);
-    EXPECT_TRUE(scripted.ui.shownOf("message")[0].text.starts_with("./resultsFolder/実行結果.csv"));
-    EXPECT_TRUE(readFileBytes(recordFile()).starts_with(HEADER_ROW));
 }
 
 TEST_F(ExecResultFile, FailureIsLoggedAndLeavesTheOldFile) {

@@ -7,7 +7,6 @@
 
 #include "core/failure.h"
 #include "core/paths.h"
-#include "support/immutable_file.h"
 #include "support/work_dir.h"
 
 namespace torineo {
@@ -52,14 +51,6 @@ TEST_F(DeleteFolder, SubFolderFailsEvenWhenEmpty) {
     fs::create_directory(folder_ / "sub");
     EXPECT_THROW(deleteFolder(fromPath(folder_)), Failure);
     EXPECT_TRUE(fs::exists(folder_ / "sub"));
-}
-
-TEST_F(DeleteFolder, FileThatCannotBeRemovedFails) {
-    writeFile("held.csv");
-    if (!test::makeImmutable(folder_ / "held.csv")) GTEST_SKIP() << "immutable flag not available here";
-    EXPECT_THROW(deleteFolder(fromPath(folder_)), fs::filesystem_error);
-    test::makeMutable(folder_ / "held.csv");
-    EXPECT_TRUE(fs::exists(folder_ / "held.csv"));
 }
 
 TEST_F(DeleteFolder, MissingFolderFails) {

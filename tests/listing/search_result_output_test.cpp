@@ -12,7 +12,7 @@
 #include "runfiles/temp_files.h"
 #include "settings/session.h"
 #include "settings/table_files.h"
-#include "support/immutable_file.h"
+#include "support/held_file.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
@@ -402,9 +402,9 @@ TEST_F(SearchResultOutput, WaitsBehindPopup7WhileAnOutputFileIsHeldThenAppends) 
         run.stcSearchResult = itemsOf(rich, 0);
         std::filesystem::create_directories(file.path.parent_path());
         test::writeFileBytes(file.path, "");
-        if (!test::makeImmutable(file.path)) GTEST_SKIP() << "the immutable flag cannot be set here";
+        test::holdFile(file.path);
         scripted.ui.shown.clear();
-        scripted.ui.onMessage = [path = file.path](const test::Shown&) { test::makeMutable(path); };
+        scripted.ui.onMessage = [path = file.path](const test::Shown&) { test::releaseFile(path); };
 
         EXPECT_FALSE(
             outputSearchResult({run, 0}, run.stcSearchResult.size() - 1, session.stcOption, session.stcAuctionIdTable)

@@ -34,7 +34,12 @@
 #include <fstream>
 #include <string>
 
+#include "preload_calls.h"
+
 namespace {
+
+using torineo::preload::modeOf;
+using torineo::preload::real;
 
 constexpr int MAX_FD = 4096;
 
@@ -61,11 +66,6 @@ struct Killer {
 Killer& killer() {
     static Killer instance;
     return instance;
-}
-
-template <typename Function>
-Function real(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
 bool underFolder(const char* path) {
@@ -135,10 +135,6 @@ int openWith(int (*open)(const char*, int, ...), const char* path, int flags, mo
     const int fd = open(path, flags, mode);
     noteOpened(fd, path, flags);
     return fd;
-}
-
-mode_t modeOf(int flags, va_list arguments) {
-    return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
 
 // The flags that fopen's mode stands for.

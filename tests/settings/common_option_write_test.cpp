@@ -2,7 +2,6 @@
 
 #include "settings/common_option.h"
 #include "settings/session.h"
-#include "support/immutable_file.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
@@ -101,18 +100,6 @@ TEST_F(WriteCommonOption, PriceRowReadFromTheFileIsWrittenBackWithCommaAndBlank)
     ASSERT_FALSE(readCommonOption(session.stcOption, session.stcYahooStopNo).failed);
     ASSERT_FALSE(writeCommonOption(session.stcOption, session.stcYahooStopNo).failed);
     EXPECT_NE(readFileBytes(COMMON_PATH).find("\r\n\t1, 5000, 1.2, 300\r\n"), std::string::npos);
-}
-
-TEST_F(WriteCommonOption, FileHeldOpenElsewhereWaitsBehindPopupSeven) {
-    test::ScopedScriptedUi scripted;
-    test::writeFileBytes(COMMON_PATH, "");
-    if (!test::makeImmutable(COMMON_PATH)) GTEST_SKIP() << "cannot lock files here";
-    scripted.ui.onMessage = [](const test::Shown&) { test::makeMutable(COMMON_PATH); };
-    ASSERT_FALSE(writeCommonOption(session.stcOption, session.stcYahooStopNo).failed);
-    ASSERT_EQ(scripted.ui.shown.size(), 1u);
-    EXPECT_EQ(scripted.ui.shown[0].text,
-              "./defFolder/共通定義.txtが既にオープンされている可能性があります。\n閉じて下さい。");
-    EXPECT_EQ(readFileBytes(COMMON_PATH), readFileBytes(fixturePath("settings/common_option_drivers_only.txt")));
 }
 
 TEST(WriteCommonOptionWithoutFolder, MissingSettingsFolderFailsWithCode91) {

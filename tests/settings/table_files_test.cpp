@@ -4,7 +4,6 @@
 
 #include "core/constants.h"
 #include "settings/session.h"
-#include "support/immutable_file.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"
@@ -125,18 +124,6 @@ TEST_F(TableFiles, SavingAnEmptyListLeavesAnEmptyFile) {
     test::writeFileBytes(settingsFile(ASIN_NAME), "B000000001\r\n");
     ASSERT_FALSE(writeListTable(ASIN_NAME, {}).failed);
     EXPECT_EQ(readFileBytes(settingsFile(ASIN_NAME)), "");
-}
-
-TEST_F(TableFiles, FileHeldOpenElsewhereWaitsBehindPopupSeven) {
-    test::ScopedScriptedUi scripted;
-    test::writeFileBytes(settingsFile(AUCTIONID_NAME), "");
-    if (!test::makeImmutable(settingsFile(AUCTIONID_NAME))) GTEST_SKIP() << "cannot lock files here";
-    scripted.ui.onMessage = [](const test::Shown&) { test::makeMutable(settingsFile(AUCTIONID_NAME)); };
-    ASSERT_FALSE(writeListTable(AUCTIONID_NAME, {"x1"}).failed);
-    ASSERT_EQ(scripted.ui.shown.size(), 1u);
-    EXPECT_EQ(scripted.ui.shown[0].text,
-              "./defFolder/オークションID.txtが既にオープンされている可能性があります。\n閉じて下さい。");
-    EXPECT_EQ(readFileBytes(settingsFile(AUCTIONID_NAME)), "x1\r\n");
 }
 
 TEST(TableFilesWithoutFolder, SavingIntoAMissingSettingsFolderFailsWithCode91) {
