@@ -11,9 +11,12 @@
 #include "auction/item_page.h"
 #include "core/failure.h"
 #include "core/html.h"
+#include "searchrun/term_stages.h"
+#include "settings/session.h"
 #include "sites/auction_site.h"
 #include "support/fuzz_support.h"
 #include "support/local_server.h"
+#include "support/session_parts.h"
 
 using namespace torineo;
 
@@ -52,11 +55,13 @@ constexpr std::string_view ITEM_ADDRESS = "http://auction.fuzz/jp/auction/x1";
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static PageServer server;
     fuzz::FuzzWorkDir::instance().fresh();
-    test::useOptionsPassingTheDefaultItem();
+    Session session;
+    test::useOptionsPassingTheDefaultItem(session.stcOption);
+    const YahooBaseUrls baseUrls = test::builtBaseUrls(session);
     const std::vector<std::string> pages =
         fuzz::piecesOf(std::string_view(reinterpret_cast<const char*>(data), size), 4);
     server.serve({pages[1], pages[2], pages[3]});
-    const YahooItemInfo item = getYahooIndInfo(std::string(ITEM_ADDRESS));
+    const YahooItemInfo item = getYahooIndInfo(std::string(ITEM_ADDRESS), test::itemPageSettings(session));
     if (item.code == ITEM_PASSES) fuzz::require(item.seller.has_value(), "an item that passes has its seller");
 
     server.serve({pages[1], pages[2], pages[3]});
@@ -72,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // An entry laid out otherwise than the site's own is a failure
             // raised as one (the run logs it and stops); anything else is a fault.
             try {
-                std::ignore = filterYahooEntry(entry);
+                std::ignore = filterYahooEntry(entry, collectionSettings(session, baseUrls));
             } catch (const Failure&) {
             }
         }
