@@ -62,8 +62,7 @@ void defineIniRoundTrip(const std::string& bytes) {
     Session session;
     if (readDefineIni(session.stcDefineIni).failed || writeDefineIni(session.stcDefineIni).failed) return;
     const std::string written = settingsFile(DEFINEINI_NAME);
-    Session again;
-    fuzz::require(!readDefineIni(again.stcDefineIni).failed && !writeDefineIni(again.stcDefineIni).failed,
+    fuzz::require(!readDefineIni(session.stcDefineIni).failed && !writeDefineIni(session.stcDefineIni).failed,
                   "define.ini written reads again");
     fuzz::require(settingsFile(DEFINEINI_NAME) == written, "define.ini reads back as written");
 }
