@@ -27,8 +27,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "browser/browser_session.h"
 #include "core/site_addresses.h"
-#include "marketplace/browser_session.h"
 #include "searchrun/search_tool.h"
 #include "settings/def_file.h"
 #include "settings/session.h"

@@ -4,6 +4,7 @@
 
 #include "app/select_tool.h"
 #include "app/tool_launcher.h"
+#include "browser/webdriver_service.h"
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/open_folder.h"
@@ -11,7 +12,6 @@
 #include "core/popups.h"
 #include "core/site_addresses.h"
 #include "inventory/invent_files_unit.h"
-#include "marketplace/webdriver_service.h"
 #include "runfiles/temp_files.h"
 #include "searchrun/exec_result_read.h"
 #include "settings/define_ini.h"

@@ -10,13 +10,13 @@
 #include "app/startup.h"
 #include "app/tool_launcher.h"
 #include "auction/search_address.h"
+#include "browser/browser_platform.h"
 #include "core/constants.h"
 #include "core/file_probe.h"
 #include "core/paths.h"
 #include "core/popups.h"
 #include "core/text_file.h"
 #include "inventory/invent_run.h"
-#include "marketplace/browser_platform.h"
 #include "searchrun/search_tool.h"
 
 namespace torineo {

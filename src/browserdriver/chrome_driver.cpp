@@ -1,9 +1,10 @@
 #include "browserdriver/chrome_driver.h"
 
 #include <algorithm>
-#include <regex>
 #include <tuple>
 
+#include "browser/browser_versions.h"
+#include "browser/webdriver_session.h"
 #include "browserdriver/driver_download.h"
 #include "browserdriver/driver_files.h"
 #include "browserdriver/driver_pages.h"
@@ -16,8 +17,6 @@
 #include "core/process.h"
 #include "core/safe_write.h"
 #include "core/text_file.h"
-#include "marketplace/browser_versions.h"
-#include "marketplace/webdriver_session.h"
 
 namespace torineo {
 
@@ -210,22 +209,12 @@ UpdateResult ChromeDriver::update_driver() {
 }
 
 ChromeVersionResult ChromeDriver::get_chrome_version() {
-    static const std::regex threeNumbers("[0-9]+\\.[0-9]+\\.[0-9]+");
     try {
-        const BrowserVersionQuery query = browserVersionQuery(portableBrowser());
-        CommandOutput answer;
-        try {
-            answer = runCommand(query.program, query.arguments);
-        } catch (const ProcessStartError&) {
-            return {false, std::nullopt};  // no browser to ask
-        }
-        for (const std::string& line : splitLines(answer.output)) {
-            if (line.empty() || (query.lineMarker && line.find(*query.lineMarker) == std::string::npos)) continue;
-            std::smatch found;
-            if (!std::regex_search(line, found, threeNumbers)) raiseFailure("no version number in: " + line);
-            return {false, versionFolderOf(found.str())};
-        }
-        return {false, std::nullopt};
+        const BrowserVersionLine answer = askBrowserVersion();
+        // The store cannot choose a driver for a browser that names its
+        // version unreadably; the error log's report just leaves it out.
+        if (answer.line && !answer.version) raiseFailure("no version number in: " + *answer.line);
+        return {false, answer.version ? std::optional(versionFolderOf(*answer.version)) : std::nullopt};
     } catch (...) {
         logDriverFailure();
         return {true, std::nullopt};

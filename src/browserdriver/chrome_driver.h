@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "browser/browser_platform.h"
 #include "browserdriver/driver_download.h"
-#include "marketplace/browser_platform.h"
 
 namespace torineo {
 

@@ -6,12 +6,12 @@
 #include <iterator>
 #include <system_error>
 
+#include "browser/pause.h"
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/failure.h"
 #include "core/http.h"
 #include "core/paths.h"
-#include "marketplace/pause.h"
 
 namespace torineo {
 

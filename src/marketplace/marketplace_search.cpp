@@ -1,7 +1,7 @@
 #include "marketplace/marketplace_search.h"
 
+#include "browser/pause.h"
 #include "core/site_addresses.h"
-#include "marketplace/pause.h"
 
 namespace torineo {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "browser/webdriver_session.h"
 #include "core/html.h"
-#include "marketplace/webdriver_session.h"
 
 namespace torineo {
 

@@ -4,13 +4,13 @@
 #include <chrono>
 #include <string>
 
+#include "browser/pause.h"
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/term_number.h"
 #include "core/ui.h"
 #include "marketplace/image_files.h"
 #include "marketplace/matching_item.h"
-#include "marketplace/pause.h"
 
 namespace torineo {
 

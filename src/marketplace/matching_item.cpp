@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "browser/browser_session.h"
 #include "core/error_log.h"
 #include "core/http.h"
 #include "core/popups.h"
 #include "core/site_addresses.h"
-#include "marketplace/browser_session.h"
 #include "marketplace/image_files.h"
 #include "marketplace/image_match.h"
 #include "marketplace/marketplace_search.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "browser/webdriver_session.h"
 #include "core/failure.h"
 #include "core/option_record.h"
 #include "core/search_result.h"
-#include "marketplace/webdriver_session.h"
 
 namespace torineo {
 

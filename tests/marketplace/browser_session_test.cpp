@@ -1,7 +1,7 @@
 // Real Chromium and its driver against the simulated marketplace. Browser
 // starts are few: one session serves the whole search suite.
 
-#include "marketplace/browser_session.h"
+#include "browser/browser_session.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "browser/browser_versions.h"
 #include "browserdriver/chrome_driver.h"
 #include "core/process.h"
-#include "marketplace/browser_versions.h"
 #include "support/work_dir.h"
 
 namespace torineo::test {

@@ -1,14 +1,14 @@
-#include "marketplace/webdriver_service.h"
+#include "browser/webdriver_service.h"
 
 #include <fstream>
 #include <random>
 #include <regex>
 #include <thread>
 
+#include "browser/browser_platform.h"
 #include "core/http.h"
 #include "core/paths.h"
 #include "core/process.h"
-#include "marketplace/browser_platform.h"
 
 namespace torineo {
 

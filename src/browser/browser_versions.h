@@ -22,9 +22,18 @@ VersionResult getChromeVersion();
 // A driver that cannot run gives no version and no failure.
 VersionResult getChromeDriverVersion();
 
-// The first three dot-separated numbers in the first non-empty line that holds
-// `lineMarker` (any non-empty line when there is none).
-std::optional<std::string> browserVersionIn(const std::string& output, const std::optional<std::string>& lineMarker);
+// The line of a browser's version answer that names the version: the first
+// non-empty line that holds the query's marker (any non-empty line when there
+// is none), and the first three dot-separated numbers in it.
+struct BrowserVersionLine {
+    std::optional<std::string> line;
+    std::optional<std::string> version;  // absent when there is no line, or no numbers in it
+};
+BrowserVersionLine browserVersionLineIn(const std::string& output, const std::optional<std::string>& lineMarker);
+
+// Asks the installed browser for its version as getChromeVersion does; a
+// browser that cannot be started gives no line. Throws on other failures.
+BrowserVersionLine askBrowserVersion();
 // The second blank-separated word of the driver's answer.
 std::optional<std::string> driverVersionIn(const std::string& output);
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "marketplace/webdriver_service.h"
+#include "browser/webdriver_service.h"
 
 namespace torineo {
 

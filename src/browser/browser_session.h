@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "marketplace/webdriver_session.h"
+#include "browser/webdriver_session.h"
 
 namespace torineo {
 

@@ -1,4 +1,4 @@
-#include "marketplace/webdriver_service.h"
+#include "browser/webdriver_service.h"
 
 #include <gtest/gtest.h>
 

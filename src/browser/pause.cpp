@@ -1,4 +1,4 @@
-#include "marketplace/pause.h"
+#include "browser/pause.h"
 
 #include <algorithm>
 #include <thread>

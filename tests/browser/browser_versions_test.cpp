@@ -1,4 +1,4 @@
-#include "marketplace/browser_versions.h"
+#include "browser/browser_versions.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +18,31 @@ void writeScript(const fs::path& path, const std::string& body) {
     fs::permissions(path, fs::perms::owner_all);
 }
 
-TEST(BrowserVersionIn, TakesThreeNumbersFromTheFirstLineThatNamesTheVersion) {
+TEST(BrowserVersionLineIn, TakesThreeNumbersFromTheFirstLineThatNamesTheVersion) {
     struct Case {
         std::string output;
         std::optional<std::string> marker;
+        std::optional<std::string> line;
         std::optional<std::string> version;
     };
     const std::vector<Case> cases = {
         {"\r\nHKEY_CURRENT_USER\\Software\\Google\\Chrome\\BLBeacon\r\n    version    REG_SZ    119.0.6045.200\r\n\r\n",
-         "version", "119.0.6045"},
-        {"Chromium 156.0.8078.149 built on Debian GNU/Linux 12 (bookworm)\n", std::nullopt, "156.0.8078"},
-        {"\n\nGoogle Chrome 120.0.6099.130 \n", std::nullopt, "120.0.6099"},
-        {"エラー: 指定されたレジストリ キーまたは値が見つかりませんでした。\r\n", "version", std::nullopt},
-        {"    version    REG_SZ    \r\n    version    REG_SZ    1.2.3\r\n", "version", std::nullopt},
-        {"Chromium (no version)\n156.0.8078.149\n", std::nullopt, std::nullopt},
-        {"", std::nullopt, std::nullopt},
+         "version", "    version    REG_SZ    119.0.6045.200", "119.0.6045"},
+        {"Chromium 156.0.8078.149 built on Debian GNU/Linux 12 (bookworm)\n", std::nullopt,
+         "Chromium 156.0.8078.149 built on Debian GNU/Linux 12 (bookworm)", "156.0.8078"},
+        {"\n\nGoogle Chrome 120.0.6099.130 \n", std::nullopt, "Google Chrome 120.0.6099.130 ", "120.0.6099"},
+        {"エラー: 指定されたレジストリ キーまたは値が見つかりませんでした。\r\n", "version", std::nullopt,
+         std::nullopt},
+        // A line that names the version without numbers: the store fails on it, the error log leaves it out.
+        {"    version    REG_SZ    \r\n    version    REG_SZ    1.2.3\r\n", "version", "    version    REG_SZ    ",
+         std::nullopt},
+        {"Chromium (no version)\n156.0.8078.149\n", std::nullopt, "Chromium (no version)", std::nullopt},
+        {"", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(browserVersionIn(c.output, c.marker), c.version) << c.output;
+        const BrowserVersionLine found = browserVersionLineIn(c.output, c.marker);
+        EXPECT_EQ(found.line, c.line) << c.output;
+        EXPECT_EQ(found.version, c.version) << c.output;
     }
 }
 

@@ -1,12 +1,12 @@
-#include "marketplace/browser_session.h"
+#include "browser/browser_session.h"
 
 #include <filesystem>
 
+#include "browser/browser_platform.h"
+#include "browser/browser_versions.h"
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/paths.h"
-#include "marketplace/browser_platform.h"
-#include "marketplace/browser_versions.h"
 
 namespace torineo {
 

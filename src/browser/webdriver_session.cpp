@@ -1,8 +1,8 @@
-#include "marketplace/webdriver_session.h"
+#include "browser/webdriver_session.h"
 
+#include "browser/browser_platform.h"
 #include "core/paths.h"
 #include "core/process.h"
-#include "marketplace/browser_platform.h"
 
 namespace torineo {
 

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
+#include "browser/browser_platform.h"
+#include "browser/webdriver_service.h"
+#include "browser/webdriver_session.h"
 #include "core/process.h"
-#include "marketplace/browser_platform.h"
-#include "marketplace/webdriver_service.h"
-#include "marketplace/webdriver_session.h"
 #include "support/work_dir.h"
 
 namespace torineo {

@@ -1,4 +1,4 @@
-#include "marketplace/browser_platform.h"
+#include "browser/browser_platform.h"
 
 #include <algorithm>
 #include <cctype>
