@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "auction/collection_settings.h"
-#include "core/search_run_lists.h"
+#include "records/search_run_lists.h"
 
 namespace torineo {
 

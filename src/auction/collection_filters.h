@@ -5,7 +5,7 @@
 
 #include "auction/collection_settings.h"
 #include "core/html.h"
-#include "core/search_result.h"
+#include "records/search_result.h"
 
 namespace torineo {
 

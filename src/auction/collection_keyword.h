@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/tables.h"
+#include "records/tables.h"
 
 namespace torineo {
 

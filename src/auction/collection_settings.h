@@ -6,9 +6,9 @@
 
 #include "auction/item_page.h"
 #include "auction/search_address.h"
-#include "core/option_record.h"
-#include "core/seller_info.h"
-#include "core/tables.h"
+#include "records/option_record.h"
+#include "records/seller_info.h"
+#include "records/tables.h"
 
 namespace torineo {
 

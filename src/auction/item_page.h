@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/option_record.h"
-#include "core/seller_info.h"
-#include "core/tables.h"
+#include "records/option_record.h"
+#include "records/seller_info.h"
+#include "records/tables.h"
 
 namespace torineo {
 

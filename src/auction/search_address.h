@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/define_record.h"
-#include "core/option_record.h"
+#include "records/define_record.h"
+#include "records/option_record.h"
 
 namespace torineo {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/option_record.h"
-#include "core/seller_info.h"
+#include "records/option_record.h"
+#include "records/seller_info.h"
 
 namespace torineo {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/file_unit.h"
-#include "core/option_record.h"
-#include "core/seller_info.h"
-#include "core/tables.h"
 #include "inventory/check_journal.h"
 #include "inventory/invent_record.h"
 #include "inventory/invent_report.h"
 #include "inventory/invent_result_file.h"
+#include "records/option_record.h"
+#include "records/seller_info.h"
+#include "records/tables.h"
 
 namespace torineo {
 

@@ -8,10 +8,10 @@
 
 #include "auction/item_page.h"
 #include "core/html.h"
-#include "core/option_record.h"
-#include "core/seller_info.h"
-#include "core/tables.h"
 #include "inventory/invent_record.h"
+#include "records/option_record.h"
+#include "records/seller_info.h"
+#include "records/tables.h"
 
 namespace torineo {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/option_record.h"
-#include "core/tables.h"
 #include "inventory/invent_result_file.h"
+#include "records/option_record.h"
+#include "records/tables.h"
 
 namespace torineo {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/search_result.h"
 #include "listing/prices.h"
+#include "records/search_result.h"
 
 namespace torineo {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/option_record.h"
+#include "records/option_record.h"
 
 namespace torineo {
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "core/option_record.h"
-#include "core/search_run_lists.h"
-#include "core/tables.h"
+#include "records/option_record.h"
+#include "records/search_run_lists.h"
+#include "records/tables.h"
 
 namespace torineo {
 

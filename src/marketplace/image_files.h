@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/http.h"
-#include "core/option_record.h"
 #include "marketplace/image_match.h"
+#include "records/option_record.h"
 
 namespace torineo {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string_view>
 
-#include "core/option_record.h"
-#include "core/search_run_lists.h"
+#include "records/option_record.h"
+#include "records/search_run_lists.h"
 
 namespace torineo {
 

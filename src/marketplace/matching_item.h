@@ -8,8 +8,8 @@
 
 #include "browser/webdriver_session.h"
 #include "core/failure.h"
-#include "core/option_record.h"
-#include "core/search_result.h"
+#include "records/option_record.h"
+#include "records/search_result.h"
 
 namespace torineo {
 

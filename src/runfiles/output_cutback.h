@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/search_run_lists.h"
+#include "records/search_run_lists.h"
 
 namespace torineo {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/tables.h"
+#include "records/tables.h"
 #include "runfiles/csv_records.h"
 
 namespace torineo {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/search_run_lists.h"
-#include "core/seller_info.h"
-#include "core/tables.h"
+#include "records/search_run_lists.h"
+#include "records/seller_info.h"
+#include "records/tables.h"
 
 namespace torineo {
 

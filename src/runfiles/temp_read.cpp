@@ -2,10 +2,10 @@
 
 #include "core/constants.h"
 #include "core/error_log.h"
-#include "core/exec_info.h"
 #include "core/failure.h"
 #include "core/folders.h"
 #include "core/paths.h"
+#include "records/exec_info.h"
 #include "runfiles/output_cutback.h"
 #include "runfiles/saved_rows.h"
 #include "runfiles/temp_files.h"

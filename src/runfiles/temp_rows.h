@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/search_result.h"
+#include "records/search_result.h"
 
 namespace torineo {
 

@@ -2,11 +2,11 @@
 
 #include "core/constants.h"
 #include "core/error_log.h"
-#include "core/exec_info.h"
 #include "core/failure.h"
 #include "core/paths.h"
 #include "core/safe_write.h"
 #include "listing/batches.h"
+#include "records/exec_info.h"
 #include "runfiles/temp_files.h"
 #include "runfiles/temp_paths.h"
 #include "runfiles/temp_rows.h"

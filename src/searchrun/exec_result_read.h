@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/exec_info.h"
+#include "records/exec_info.h"
 
 namespace torineo {
 

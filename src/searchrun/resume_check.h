@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "auction/search_address.h"
-#include "core/exec_info.h"
-#include "core/search_run_lists.h"
+#include "records/exec_info.h"
+#include "records/search_run_lists.h"
 #include "settings/session.h"
 
 namespace torineo {

@@ -6,7 +6,7 @@
 #include "core/clock.h"
 #include "core/constants.h"
 #include "core/error_log.h"
-#include "core/exec_info.h"
+#include "records/exec_info.h"
 #include "runfiles/temp_files.h"
 #include "searchrun/term_stages.h"
 #include "settings/auction_id_release.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "auction/search_address.h"
-#include "core/search_run_lists.h"
+#include "records/search_run_lists.h"
 #include "settings/session.h"
 
 namespace torineo {

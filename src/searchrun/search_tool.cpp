@@ -3,8 +3,8 @@
 #include <tuple>
 
 #include "core/popups.h"
-#include "core/search_run_lists.h"
 #include "marketplace/image_files.h"
+#include "records/search_run_lists.h"
 #include "runfiles/temp_files.h"
 #include "searchrun/resume_check.h"
 #include "searchrun/search_run.h"

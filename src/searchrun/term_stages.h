@@ -7,8 +7,8 @@
 #include <cstddef>
 
 #include "auction/collection.h"
-#include "core/search_run_lists.h"
 #include "marketplace/matching.h"
+#include "records/search_run_lists.h"
 #include "settings/session.h"
 
 namespace torineo {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/option_record.h"
+#include "records/option_record.h"
 #include "searchui/editor_checks.h"
 
 namespace torineo {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/editor_window.h"
-#include "core/option_record.h"
+#include "records/option_record.h"
 #include "settings/common_option.h"
 #include "settings/session.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/option_record.h"
+#include "records/option_record.h"
 #include "searchui/editor_checks.h"
 
 namespace torineo {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/editor_window.h"
-#include "core/option_record.h"
+#include "records/option_record.h"
 #include "searchui/editor_checks.h"
 
 namespace torineo {

@@ -2,8 +2,8 @@
 // The search conditions of the main window: what it shows from the options
 // and the definition record, and how a command takes them over again.
 
-#include "core/define_record.h"
 #include "core/search_main_window.h"
+#include "records/define_record.h"
 #include "settings/common_option.h"
 
 namespace torineo {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/option_record.h"
-#include "core/search_run_lists.h"
+#include "records/option_record.h"
+#include "records/search_run_lists.h"
 
 namespace torineo {
 

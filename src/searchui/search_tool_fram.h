@@ -3,8 +3,8 @@
 // search conditions and the start of a run.
 
 #include "auction/search_address.h"
-#include "core/search_run_lists.h"
 #include "core/tool_switch.h"
+#include "records/search_run_lists.h"
 #include "settings/session.h"
 
 namespace torineo {

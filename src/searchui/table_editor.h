@@ -1,7 +1,7 @@
 #pragma once
 // The table editor of the blacklists, the excluded keywords and the auction IDs.
 
-#include "core/tables.h"
+#include "records/tables.h"
 
 namespace torineo {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/search_result.h"
-#include "core/tables.h"
+#include "records/search_result.h"
+#include "records/tables.h"
 
 namespace torineo {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/option_record.h"
+#include "records/option_record.h"
 
 namespace torineo {
 

@@ -2,7 +2,7 @@
 // The definition file "./defFolder/define.ini": the user-interface state kept
 // between two uses of the program, held in the session's stcDefineIni.
 
-#include "core/define_record.h"
+#include "records/define_record.h"
 
 namespace torineo {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "core/define_record.h"
-#include "core/option_record.h"
-#include "core/seller_info.h"
-#include "core/tables.h"
+#include "records/define_record.h"
+#include "records/option_record.h"
+#include "records/seller_info.h"
+#include "records/tables.h"
 
 namespace torineo {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "core/exec_info.h"
 #include "core/site_addresses.h"
+#include "records/exec_info.h"
 #include "sites/driver_site.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/constants.h"
-#include "core/exec_info.h"
 #include "core/site_addresses.h"
+#include "records/exec_info.h"
 #include "settings/session.h"
 #include "sites/driver_site.h"
 #include "support/logged_messages.h"

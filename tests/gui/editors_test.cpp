@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/search_result.h"
 #include "core/text_codec.h"
 #include "core/text_file.h"
 #include "listing/listing_headers.h"
 #include "listing/listing_rows.h"
+#include "records/search_result.h"
 #include "searchui/comment_editor.h"
 #include "searchui/def_stopper_editor.h"
 #include "searchui/price_item_editor.h"

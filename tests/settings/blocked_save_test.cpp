@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "core/constants.h"
-#include "core/exec_info.h"
+#include "records/exec_info.h"
 #include "settings/common_option.h"
 #include "settings/define_ini.h"
 #include "settings/session.h"

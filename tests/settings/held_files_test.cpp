@@ -9,10 +9,10 @@
 
 #include "core/constants.h"
 #include "core/error_log.h"
-#include "core/exec_info.h"
 #include "core/failure.h"
 #include "core/folders.h"
 #include "core/paths.h"
+#include "records/exec_info.h"
 #include "settings/common_option.h"
 #include "settings/session.h"
 #include "settings/table_files.h"

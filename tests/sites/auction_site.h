@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/option_record.h"
+#include "records/option_record.h"
 #include "support/local_server.h"
 
 namespace torineo::test {

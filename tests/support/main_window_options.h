@@ -2,7 +2,7 @@
 // Common options under which the search tool's main window opens and its
 // checks pass, for tests about something else than the options.
 
-#include "core/option_record.h"
+#include "records/option_record.h"
 
 namespace torineo::test {
 

@@ -1,4 +1,4 @@
-#include "core/tables.h"
+#include "records/tables.h"
 
 #include "core/failure.h"
 

@@ -1,4 +1,4 @@
-#include "core/exec_info.h"
+#include "records/exec_info.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "core/define_record.h"
+#include "records/define_record.h"
 
 #include "core/constants.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/exec_info.h"
-#include "core/search_result.h"
+#include "records/exec_info.h"
+#include "records/search_result.h"
 
 namespace torineo {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/seller_info.h"
+#include "records/seller_info.h"
 
 namespace torineo {
 
