@@ -10,7 +10,6 @@
 #include <ctime>
 #include <memory>
 
-#include "core/popups.h"
 #include "gui/progress_window.h"
 #include "inventory/invent_files_unit.h"
 #include "inventory/stock_update_files.h"

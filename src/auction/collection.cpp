@@ -13,7 +13,7 @@
 #include "core/error_log.h"
 #include "core/failure.h"
 #include "core/http.h"
-#include "core/popups.h"
+#include "core/progress_bar.h"
 #include "core/term_number.h"
 #include "core/ui.h"
 

@@ -10,9 +10,9 @@
 #include "core/constants.h"
 #include "core/csv_writer.h"
 #include "core/failure.h"
+#include "core/held_file.h"
 #include "core/paths.h"
 #include "core/popups.h"
-#include "core/text_file.h"
 
 namespace torineo {
 

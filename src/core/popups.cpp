@@ -4,8 +4,8 @@
 #include <map>
 
 #include "core/constants.h"
-#include "core/error_log.h"
 #include "core/paths.h"
+#include "core/ui.h"
 
 namespace torineo {
 
@@ -14,8 +14,6 @@ namespace {
 constexpr std::string_view POPUP_TITLE = "確認";
 constexpr std::string_view DELETE_TITLE = "削除確認";
 constexpr std::string_view DELETE_QUESTION = "本当に削除してもよろしいですか?";
-constexpr std::string_view CANCEL_TITLE = "中断確認";
-constexpr std::string_view CANCEL_QUESTION = "本当に中断してもよろしいですか?";
 
 const std::map<int, std::string_view>& fixedPopupTexts() {
     static const std::map<int, std::string_view> texts = {
@@ -56,26 +54,6 @@ bool popupDeleteFile(const std::string& delFileName) {
     if (!ui().askOkCancel(std::string(DELETE_TITLE), std::string(DELETE_QUESTION))) return false;
     std::filesystem::remove(path);
     return true;
-}
-
-ProgressBarResult createProgressBar(const std::string& outputTitle, const std::string& windowTitle, int pageSize) {
-    try {
-        return {false, ui().openProgressWindow(outputTitle, windowTitle, pageSize)};
-    } catch (...) {
-        logCaughtFailure(91, OTHER_ERROR);
-        return {true, nullptr};
-    }
-}
-
-bool cancelPopup(ProgressWindow& window) {
-    if (!window.takeCancelRequest()) return false;
-    return ui().askOkCancel(std::string(CANCEL_TITLE), std::string(CANCEL_QUESTION));
-}
-
-bool cancelPopupDuringTransfer(ProgressWindow& window) { return window.cancelPending() && cancelPopup(window); }
-
-void showProgressStep(ProgressWindow& window, int step, int total) {
-    window.setProgress(" - " + std::to_string(step) + "/" + std::to_string(total), step);
 }
 
 }  // namespace torineo

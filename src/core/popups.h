@@ -1,11 +1,8 @@
 #pragma once
-// Numbered popups, confirmations and progress windows.
+// Numbered popups and confirmations.
 
-#include <memory>
 #include <optional>
 #include <string>
-
-#include "core/ui.h"
 
 namespace torineo {
 
@@ -20,21 +17,5 @@ bool popupYesNo(const std::string& outputMessage, const std::string& outputTitle
 // Asks before deleting an existing file; true when it was deleted. A file that
 // cannot be deleted throws to the caller.
 bool popupDeleteFile(const std::string& delFileName);
-
-struct [[nodiscard]] ProgressBarResult {
-    bool failed = false;
-    std::unique_ptr<ProgressWindow> window;
-};
-
-ProgressBarResult createProgressBar(const std::string& outputTitle, const std::string& windowTitle, int pageSize);
-
-// True when the user asked to cancel and confirmed it.
-bool cancelPopup(ProgressWindow& window);
-// The same, for a transfer that runs while the window is open: it asks only
-// once the user has asked, and takes nothing from the window before.
-bool cancelPopupDuringTransfer(ProgressWindow& window);
-
-// Shows step `step` of `total` (counted from 1): counter " - i/N", bar at i.
-void showProgressStep(ProgressWindow& window, int step, int total);
 
 }  // namespace torineo

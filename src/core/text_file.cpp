@@ -7,8 +7,8 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/failure.h"
+#include "core/held_file.h"
 #include "core/paths.h"
-#include "core/popups.h"
 #include "core/safe_write.h"
 #include "core/text_codec.h"
 
@@ -65,31 +65,6 @@ std::string readWholeFile(const std::filesystem::path& path) {
     if (in.bad()) raiseFailure("cannot read " + fromPath(path));
     bytes += rest.str();
     return bytes;
-}
-
-int checkOpenFile(const std::string& fullPathName, FileAccess access) {
-    try {
-        switch (probeFile(toPath(fullPathName), access)) {
-            case ProbeResult::Missing:
-                return FILE_MISSING;
-            case ProbeResult::Held:
-                return FILE_LOCKED;
-            case ProbeResult::Free:
-            case ProbeResult::Refused:
-                return FILE_OPENABLE;
-        }
-    } catch (...) {
-    }
-    return FILE_LOCKED;
-}
-
-int waitUntilFileIsFree(const std::filesystem::path& path, const std::string& shown, FileAccess access) {
-    int state = checkOpenFile(fromPath(path), access);
-    while (state == FILE_LOCKED) {
-        outputPopup(7, shown);
-        state = checkOpenFile(fromPath(path), access);
-    }
-    return state;
 }
 
 std::string encodeSystemText(const std::string& text) {

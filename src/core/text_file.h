@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/file_probe.h"
-
 namespace torineo {
 
 struct [[nodiscard]] ReadFileResult {
@@ -24,18 +22,6 @@ ReadFileResult openReadFile(const std::string& openFileName);
 
 // The bytes of a whole file. Throws when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path);
-
-enum OpenTest { FILE_MISSING = 0, FILE_LOCKED = 1, FILE_OPENABLE = 2 };
-
-// 0: no such regular file, 1: held by another program, 2: can be opened for
-// `access`, or can never be (read-only): then the open that follows fails
-// with its own error instead of waiting for ever.
-int checkOpenFile(const std::string& fullPathName, FileAccess access = FileAccess::Write);
-
-// Repeats the open test while it gives 1, showing popup kind 7 naming
-// `shown` each time. Gives the last result (0 or 2).
-int waitUntilFileIsFree(const std::filesystem::path& path, const std::string& shown,
-                        FileAccess access = FileAccess::Write);
 
 // The encoded bytes of a settings or table file: cp932 when every character
 // has a cp932 form, otherwise UTF-8 with a byte-order mark so that nothing is

@@ -7,6 +7,7 @@
 #include "core/csv_writer.h"
 #include "core/error_log.h"
 #include "core/paths.h"
+#include "core/progress_bar.h"
 #include "inventory/write_cancelled.h"
 
 namespace torineo {

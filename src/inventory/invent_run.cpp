@@ -8,6 +8,7 @@
 #include "core/error_log.h"
 #include "core/http.h"
 #include "core/popups.h"
+#include "core/progress_bar.h"
 #include "inventory/check_continuation.h"
 #include "inventory/invent_files_unit.h"
 #include "inventory/invent_report.h"

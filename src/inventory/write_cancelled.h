@@ -1,7 +1,7 @@
 #pragma once
 // Polling a progress window while a file is put together in memory.
 
-#include "core/popups.h"
+#include "core/progress_bar.h"
 
 namespace torineo {
 

@@ -7,7 +7,7 @@
 #include "browser/browser_session.h"
 #include "core/error_log.h"
 #include "core/http.h"
-#include "core/popups.h"
+#include "core/progress_bar.h"
 #include "core/site_addresses.h"
 #include "marketplace/image_files.h"
 #include "marketplace/image_match.h"

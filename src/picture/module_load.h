@@ -1,9 +1,9 @@
 #pragma once
 // Loading the picture module, one way per system.
 
-#include "picture/picture_engine.h"
-
 namespace torineo {
+
+class PictureEngine;
 
 // The module's engine; throws when the module cannot be loaded or has no entry.
 const PictureEngine* loadPictureModule();

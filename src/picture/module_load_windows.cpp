@@ -6,6 +6,7 @@
 
 #include "core/failure.h"
 #include "picture/module_load.h"
+#include "picture/picture_engine.h"
 
 namespace torineo {
 

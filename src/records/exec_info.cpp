@@ -5,9 +5,9 @@
 #include "core/constants.h"
 #include "core/csv_writer.h"
 #include "core/error_log.h"
+#include "core/held_file.h"
 #include "core/paths.h"
 #include "core/safe_write.h"
-#include "core/text_file.h"
 
 namespace torineo {
 

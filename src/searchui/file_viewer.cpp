@@ -7,6 +7,7 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/popups.h"
+#include "core/progress_bar.h"
 #include "core/split.h"
 #include "core/text_file.h"
 #include "core/ui.h"

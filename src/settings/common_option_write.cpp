@@ -2,7 +2,6 @@
 #include "core/error_log.h"
 #include "core/number_text.h"
 #include "core/paths.h"
-#include "core/text_file.h"
 #include "settings/common_option.h"
 #include "settings/common_option_tags.h"
 #include "settings/settings_file.h"

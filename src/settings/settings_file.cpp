@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 
 #include "core/constants.h"
+#include "core/held_file.h"
 #include "core/paths.h"
 
 namespace torineo {

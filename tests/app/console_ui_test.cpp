@@ -9,6 +9,7 @@
 
 #include "core/error_log.h"
 #include "core/popups.h"
+#include "core/progress_bar.h"
 #include "searchrun/resume_check.h"
 #include "support/logged_messages.h"
 #include "support/work_dir.h"

@@ -1,11 +1,13 @@
 // The engine folders stay free of Qt, each wrapped library is included only
 // by the folder that wraps it, and each folder includes only the folders its
-// line in src/layers.txt names (the table CMake links the layers from).
+// line in src/layers.txt names (the table CMake links the layers from), and
+// no two files of one folder include each other, directly or through others.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -122,13 +124,16 @@ TEST(Layering, EachFolderIncludesExactlyTheFoldersItsLineNames) {
     EXPECT_EQ(layerViolations(SOURCE_ROOT, table), std::vector<std::string>{});
 }
 
+// Writes one source file of a made-up tree under `root`.
+void writeSource(const fs::path& root, const std::string& file, const std::string& text) {
+    fs::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << text;
+}
+
 TEST(Layering, TheCheckCatchesEveryWayOfBreakingTheTable) {
     const torineo::test::TempWorkDir work;
     const fs::path root = work.path() / "src";
-    const auto write = [&](const std::string& file, const std::string& text) {
-        fs::create_directories((root / file).parent_path());
-        std::ofstream(root / file) << text;
-    };
+    const auto write = [&](const std::string& file, const std::string& text) { writeSource(root, file, text); };
     write("core/a.h", "#include <string>\n");
     write("settings/b.cpp", "#include \"core/a.h\"\n#include \"settings/b.h\"\n");
     write("listing/c.cpp", "#include \"core/a.h\"\n");
@@ -147,6 +152,73 @@ TEST(Layering, TheCheckCatchesEveryWayOfBreakingTheTable) {
     write("inventory/e.cpp", "#include \"core/a.h\"\n");
     EXPECT_EQ(layerViolations(root, good),
               std::vector<std::string>{"inventory/e.cpp: inventory has no line in the layer table"});
+}
+
+// The files of each folder and which others of the same folder they include,
+// a header and its sources taken as one (a.h with a.cpp): "core/a" -> {"core/b"}.
+using FileGraph = std::map<std::string, std::set<std::string>>;
+
+FileGraph sameFolderIncludes(const fs::path& root) {
+    static const std::regex OWN_INCLUDE(R"re(#include\s*"([a-z_0-9/]+)\.h")re");
+    FileGraph graph;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+        const fs::path relative = fs::relative(entry.path(), root);
+        const std::string file = (relative.parent_path() / relative.stem()).generic_string();
+        std::set<std::string>& uses = graph[file];
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            std::smatch match;
+            if (!std::regex_search(line, match, OWN_INCLUDE)) continue;
+            const std::string used = match[1].str();
+            if (used != file && fs::path(used).parent_path() == relative.parent_path()) uses.insert(used);
+        }
+    }
+    return graph;
+}
+
+// Each loop of includes between files of one folder, as "a -> b -> a".
+std::vector<std::string> includeLoops(const FileGraph& graph) {
+    std::vector<std::string> loops;
+    std::set<std::string> done;
+    std::vector<std::string> path;  // the files being followed, outermost first
+    const std::function<void(const std::string&)> follow = [&](const std::string& file) {
+        if (done.contains(file)) return;
+        if (const auto open = std::find(path.begin(), path.end(), file); open != path.end()) {
+            std::string loop;
+            for (auto step = open; step != path.end(); ++step) loop += *step + " -> ";
+            loops.push_back(loop + file);
+            return;
+        }
+        path.push_back(file);
+        if (const auto uses = graph.find(file); uses != graph.end()) {
+            for (const std::string& used : uses->second) follow(used);
+        }
+        path.pop_back();
+        done.insert(file);
+    };
+    for (const auto& entry : graph) follow(entry.first);
+    return loops;
+}
+
+TEST(Layering, NoTwoFilesOfAFolderIncludeEachOtherEvenThroughOthers) {
+    EXPECT_EQ(includeLoops(sameFolderIncludes(SOURCE_ROOT)), std::vector<std::string>{});
+}
+
+TEST(Layering, TheLoopCheckFindsALoopThroughASourceFile) {
+    const torineo::test::TempWorkDir work;
+    const fs::path root = work.path() / "src";
+    const auto write = [&](const std::string& file, const std::string& text) { writeSource(root, file, text); };
+    write("core/a.h", "#include <string>\n");
+    write("core/a.cpp", "#include \"core/a.h\"\n#include \"core/b.h\"\n");
+    write("core/b.h", "#include \"core/c.h\"\n");
+    write("core/c.h", "#include <string>\n");
+    write("settings/d.cpp", "#include \"core/a.h\"\n");
+    EXPECT_EQ(includeLoops(sameFolderIncludes(root)), std::vector<std::string>{});
+
+    write("core/c.cpp", "#include \"core/c.h\"\n#include \"core/a.h\"\n");
+    EXPECT_EQ(includeLoops(sameFolderIncludes(root)), std::vector<std::string>{"core/a -> core/b -> core/c -> core/a"});
 }
 
 }  // namespace

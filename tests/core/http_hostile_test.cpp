@@ -9,7 +9,7 @@
 
 #include "auction/page_fetch.h"
 #include "core/http.h"
-#include "core/popups.h"
+#include "core/progress_bar.h"
 #include "support/local_server.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/progress_bar.h"
 #include "core/tool_switch.h"
 #include "support/scripted_ui.h"
 #include "support/work_dir.h"

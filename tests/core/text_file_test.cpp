@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/failure.h"
+#include "core/held_file.h"
 #include "core/paths.h"
 #include "support/logged_messages.h"
 #include "support/scripted_ui.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "core/popups.h"
+#include "core/progress_bar.h"
 #include "gui/theme.h"
 #include "support/qt_test_app.h"
 
