@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/console_windows.h"
-#include "core/ui.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 
@@ -28,7 +28,7 @@ struct ConsoleAnswers {
     std::vector<std::string> terms;       // typed into the search tool's main window
 };
 
-class ConsoleUi : public Ui {
+class ConsoleUi : public WindowUi {
 public:
     // `fileWait`: how long a file that another program holds is waited for
     // before it is tried again.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 

@@ -6,7 +6,7 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/paths.h"
-#include "core/ui.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 
@@ -20,7 +20,7 @@ SelectToolResult selectToolFram() {
         std::filesystem::remove(workPath(LOG_FOLDER, OLD_LOG_NAME));
         const std::string title = std::string(SEARCH_TOOL) + "/" + std::string(INVENT_TOOL);
         const StartWindowResult chosen =
-            ui().runStartWindow(title, {std::string(SEARCH_TOOL_NAME), std::string(INVENT_TOOL_NAME)});
+            windowUi().runStartWindow(title, {std::string(SEARCH_TOOL_NAME), std::string(INVENT_TOOL_NAME)});
         if (!chosen.executed) return {false, false, 0};
         return {false, true, chosen.toolKind};
     } catch (...) {

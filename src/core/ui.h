@@ -1,17 +1,13 @@
 #pragma once
-// Everything the engine asks of a person goes through this interface: popups,
-// questions, quick messages, progress windows, the open-file dialog and the
-// windows themselves. The Qt implementation lives in gui/; tests use a scripted one.
+// The small dialogs every layer may need go through this interface: popups,
+// questions, quick messages, progress and busy windows and the open-file
+// dialog. The tools' windows are opened through windows/window_ui.h, which
+// extends it. The Qt implementation lives in gui/; tests use a scripted one.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "core/editor_window.h"
-#include "core/invent_tool_window.h"
-#include "core/search_main_window.h"
-#include "core/viewer_window.h"
 
 namespace torineo {
 
@@ -39,11 +35,6 @@ public:
     // Replaces the line; painted before the call returns.
     virtual void showLine(const std::string& line) = 0;
     virtual void close() = 0;
-};
-
-struct [[nodiscard]] StartWindowResult {
-    bool executed = false;  // "実行" was pressed
-    int toolKind = 0;       // 1 search tool, 2 inventory tool, 0 none
 };
 
 // One entry of a file dialog's type filter, e.g. {"テキストファイル", "*.txt"}.
@@ -76,31 +67,6 @@ public:
                                                       const std::vector<FileTypeFilter>& filters) = 0;
     // Lets windows repaint while the engine waits (network, pauses).
     virtual void processEvents() = 0;
-
-    // The start window: runs until "実行" is pressed or the window is closed.
-    // Throws when the window cannot be built.
-    virtual StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) = 0;
-
-    // Opens the search tool's main window showing `state`. Throws when the
-    // window cannot be built.
-    virtual std::unique_ptr<SearchMainWindow> openSearchMainWindow(const SearchMainWindowState& state) = 0;
-
-    // Opens the inventory tool's window showing `rows`. Throws when the
-    // window cannot be built.
-    virtual std::unique_ptr<InventToolWindow> openInventToolWindow(const std::vector<InventListingRow>& rows) = 0;
-    // Opens the viewer of the inventory result file over its rows of eight
-    // fields. Throws when the window cannot be built.
-    virtual std::unique_ptr<InventResultViewer> openInventResultViewer(
-        const std::vector<std::vector<std::string>>& rows) = 0;
-
-    // Opens a settings editor laid out as `layout`, its grid empty. Throws
-    // when the window cannot be built.
-    virtual std::unique_ptr<EditorWindow> openEditorWindow(const EditorLayout& layout) = 0;
-
-    // Opens a file viewer showing `rows` under the layout's headings; a row
-    // may be shorter than the headings. Throws when the window cannot be built.
-    virtual std::unique_ptr<ViewerWindow> openViewerWindow(const ViewerLayout& layout,
-                                                           std::unique_ptr<const ViewerRows> rows) = 0;
 };
 
 // The process's Ui. Throws when none was installed.

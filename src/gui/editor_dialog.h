@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/editor_window.h"
 #include "gui/command_wait.h"
+#include "windows/editor_window.h"
 
 class QLabel;
 class QPushButton;

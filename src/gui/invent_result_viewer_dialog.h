@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/invent_tool_window.h"
 #include "gui/command_wait.h"
+#include "windows/invent_tool_window.h"
 
 namespace torineo {
 

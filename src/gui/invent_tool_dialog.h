@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/invent_tool_window.h"
 #include "gui/command_wait.h"
+#include "windows/invent_tool_window.h"
 
 class QTableWidget;
 

@@ -3,12 +3,12 @@
 
 #include <QPointer>
 
-#include "core/ui.h"
 #include "gui/quick_message.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 
-class QtUi final : public Ui {
+class QtUi final : public WindowUi {
 public:
     void showMessage(const std::string& title, const std::string& text) override;
     bool askYesNo(const std::string& title, const std::string& text) override;

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/search_main_window.h"
 #include "gui/command_wait.h"
+#include "windows/search_main_window.h"
 
 class QCheckBox;
 class QComboBox;

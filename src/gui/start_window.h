@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui.h"
+#include "windows/window_ui.h"
 
 class QComboBox;
 

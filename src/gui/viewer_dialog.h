@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/viewer_window.h"
 #include "gui/command_wait.h"
+#include "windows/viewer_window.h"
 
 class QTableView;
 

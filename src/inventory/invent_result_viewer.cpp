@@ -9,7 +9,7 @@
 #include "core/popups.h"
 #include "core/split.h"
 #include "core/text_file.h"
-#include "core/ui.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 
@@ -38,7 +38,7 @@ void resultInventFram() {
         const std::string path = fromPath(workPath(RESULTS_FOLDER, INVENTREPORT_NAME));
         const ReadFileResult file = openReadFile(path);
         if (file.failed || !file.exists || !file.text) return;
-        const std::unique_ptr<InventResultViewer> viewer = ui().openInventResultViewer(resultRows(*file.text));
+        const std::unique_ptr<InventResultViewer> viewer = windowUi().openInventResultViewer(resultRows(*file.text));
         for (;;) {
             if (viewer->waitForEvent() == InventResultViewerCommand::Closed) break;
             if (popupDeleteFile(path)) break;

@@ -7,9 +7,9 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/popups.h"
-#include "core/ui.h"
 #include "inventory/invent_result_viewer.h"
 #include "searchui/result_viewers.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 
@@ -68,7 +68,7 @@ InventToolFramResult inventToolFram(InventRun& run, Session& session, const Tool
     InventToolFramResult result;
     std::unique_ptr<InventToolWindow> window;
     try {
-        window = ui().openInventToolWindow(inventListingRows(run.records()));
+        window = windowUi().openInventToolWindow(inventListingRows(run.records()));
         result = runEvents(*window, run, session, searchTool);
     } catch (...) {
         logCaughtFailure(91, OTHER_ERROR);

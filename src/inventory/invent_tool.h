@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/invent_tool_window.h"
 #include "core/tool_switch.h"
 #include "inventory/invent_run.h"
 #include "settings/session.h"
+#include "windows/invent_tool_window.h"
 
 namespace torineo {
 

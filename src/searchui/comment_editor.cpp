@@ -7,9 +7,9 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/trim.h"
-#include "core/ui.h"
 #include "searchui/editor_session.h"
 #include "settings/value_line.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 
@@ -52,7 +52,7 @@ void editCommentFram(Session& session) {
     try {
         std::vector<std::string> comments = session.stcOption.yahooComment;
         comments.resize(YAHOO_COMMENT_COUNT);
-        window = ui().openEditorWindow(commentEditorLayout());
+        window = windowUi().openEditorWindow(commentEditorLayout());
         window->showRows(gridOf(comments));
         for (;;) {
             const EditorEvent event = window->waitForEvent();

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "core/editor_window.h"
 #include "records/option_record.h"
 #include "settings/common_option.h"
 #include "settings/session.h"
+#include "windows/editor_window.h"
 
 namespace torineo {
 

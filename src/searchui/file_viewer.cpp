@@ -10,7 +10,7 @@
 #include "core/progress_bar.h"
 #include "core/split.h"
 #include "core/text_file.h"
-#include "core/ui.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 
@@ -80,7 +80,7 @@ bool loadRows(const FileViewer& viewer, TableRows& rows) {
 
 // Runs the window until it is closed or its file deleted.
 void showRows(const ViewerLayout& layout, std::unique_ptr<const ViewerRows> rows, const std::string& path) {
-    std::unique_ptr<ViewerWindow> window = ui().openViewerWindow(layout, std::move(rows));
+    std::unique_ptr<ViewerWindow> window = windowUi().openViewerWindow(layout, std::move(rows));
     for (;;) {
         const ViewerCommand command = window->waitForEvent();
         if (command != ViewerCommand::Delete) break;

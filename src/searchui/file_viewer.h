@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/viewer_window.h"
 #include "searchui/viewer_text.h"
+#include "windows/viewer_window.h"
 
 namespace torineo {
 

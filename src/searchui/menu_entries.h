@@ -2,8 +2,8 @@
 // The entries of the main window's menus "編集" and "表示": each opens its
 // editor or viewer and returns when that window has closed.
 
-#include "core/search_main_window.h"
 #include "settings/session.h"
+#include "windows/search_main_window.h"
 
 namespace torineo {
 

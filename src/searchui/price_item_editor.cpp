@@ -5,8 +5,8 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/number_text.h"
-#include "core/ui.h"
 #include "searchui/editor_session.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 
@@ -48,7 +48,7 @@ void pricItemFram(pricItem_Ty& items) {
         layout.headingFramesFields = true;
         layout.fields = {{"価格倍率", "％", FIELD_COLUMNS, 1, 0, shown(items.priceMult)},
                          {"ポイント", "％", FIELD_COLUMNS, 1, 0, shown(items.point)}};
-        window = ui().openEditorWindow(layout);
+        window = windowUi().openEditorWindow(layout);
         for (;;) {
             const EditorEvent event = window->waitForEvent();
             if (event.command == EditorCommand::Closed) break;

@@ -5,8 +5,8 @@
 
 #include "core/constants.h"
 #include "core/error_log.h"
-#include "core/ui.h"
 #include "searchui/editor_session.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 
@@ -105,7 +105,7 @@ std::optional<OptionRows> runRowTableEditor(const RowTableEditor& editor, Option
         EditorLayout layout = editor.layout;
         layout.buttons = {EditorCommand::Get, EditorCommand::Update, EditorCommand::Add, EditorCommand::Delete};
         layout.rowNumbers = true;
-        window = ui().openEditorWindow(layout);
+        window = windowUi().openEditorWindow(layout);
         RowEditing editing(editor, std::move(rows), *window);
         editing.showRows();
         while (!editing.act(window->waitForEvent())) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/editor_window.h"
 #include "records/option_record.h"
 #include "searchui/editor_checks.h"
+#include "windows/editor_window.h"
 
 namespace torineo {
 

@@ -2,9 +2,9 @@
 // The search conditions of the main window: what it shows from the options
 // and the definition record, and how a command takes them over again.
 
-#include "core/search_main_window.h"
 #include "records/define_record.h"
 #include "settings/common_option.h"
+#include "windows/search_main_window.h"
 
 namespace torineo {
 

@@ -14,13 +14,13 @@
 #include "core/popups.h"
 #include "core/tool_switch.h"
 #include "core/trim.h"
-#include "core/ui.h"
 #include "searchui/menu_entries.h"
 #include "searchui/search_conditions.h"
 #include "searchui/search_terms.h"
 #include "settings/common_option.h"
 #include "settings/define_ini.h"
 #include "settings/value_line.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 
@@ -149,7 +149,7 @@ SearchToolFramResult searchToolFram(SearchRunLists& run, Session& session, const
     ToolRunResult switched;
     std::unique_ptr<SearchMainWindow> window;
     try {
-        window = ui().openSearchMainWindow(openingState(run, session));
+        window = windowUi().openSearchMainWindow(openingState(run, session));
         const Outcome outcome = runEvents({*window, run, session, inventoryTool, switched, result.baseUrls});
         result.failed = outcome == Outcome::LeaveWithFailure;
         result.runRequested = outcome == Outcome::LeaveWithRun;

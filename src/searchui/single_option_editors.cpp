@@ -7,9 +7,9 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/number_text.h"
-#include "core/ui.h"
 #include "searchui/editor_session.h"
 #include "settings/common_option.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 
@@ -37,7 +37,7 @@ void runSingleOptionEditor(const SingleOption& option, Session& session) {
         layout.height = WINDOW_HEIGHT;
         layout.heading = option.heading;
         layout.fields = {{option.label, option.unit, FIELD_COLUMNS, 1, 0, option.value}};
-        window = ui().openEditorWindow(layout);
+        window = windowUi().openEditorWindow(layout);
         for (;;) {
             const EditorEvent event = window->waitForEvent();
             if (event.command == EditorCommand::Closed) break;

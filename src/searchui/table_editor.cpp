@@ -9,11 +9,11 @@
 #include "core/constants.h"
 #include "core/error_log.h"
 #include "core/trim.h"
-#include "core/ui.h"
 #include "searchui/editor_session.h"
 #include "settings/list_tables.h"
 #include "settings/table_files.h"
 #include "settings/value_line.h"
+#include "windows/window_ui.h"
 
 namespace torineo {
 
@@ -145,7 +145,7 @@ TableEditorResult distListTableMultiFram(int tableKind, const KeywordTables& tab
         const Selected selected = selectTable(tableKind, tables);
         const std::string_view fileName = selected.fileName;
         const std::string name(fileName.substr(0, fileName.size() - TXT_EXTENSION.size()));
-        window = ui().openEditorWindow(tableEditorLayout(name));
+        window = windowUi().openEditorWindow(tableEditorLayout(name));
         TableEditing editing(selected.table, *window);
         window->showRows(gridOf(selected.table));
         Outcome outcome = Outcome::Continue;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui.h"
+#include "windows/window_ui.h"
 
 namespace torineo::test {
 
@@ -64,7 +64,7 @@ struct Shown {
     std::string text;
 };
 
-class ScriptedUi : public Ui {
+class ScriptedUi : public WindowUi {
 public:
     // Answers for askYesNo / askOkCancel, in order; an empty queue answers false.
     std::deque<bool> answers;
