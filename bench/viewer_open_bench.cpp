@@ -28,8 +28,8 @@
 #include "gui/theme.h"
 #include "gui/viewer_dialog.h"
 #include "listing/listing_headers.h"
-#include "searchui/result_viewers.h"
 #include "support/work_dir.h"
+#include "windows/result_viewers.h"
 
 namespace torineo {
 namespace {

@@ -15,7 +15,7 @@
 #include "core/text_codec.h"
 #include "core/text_file.h"
 #include "core/unicode_digits.h"
-#include "searchui/file_dialog.h"
+#include "windows/file_dialog.h"
 
 namespace torineo {
 

@@ -8,7 +8,7 @@
 #include "core/error_log.h"
 #include "core/popups.h"
 #include "inventory/invent_result_viewer.h"
-#include "searchui/result_viewers.h"
+#include "windows/result_viewers.h"
 #include "windows/window_ui.h"
 
 namespace torineo {

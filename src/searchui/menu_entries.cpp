@@ -4,9 +4,9 @@
 #include "searchui/def_stopper_editor.h"
 #include "searchui/price_item_editor.h"
 #include "searchui/price_table_editor.h"
-#include "searchui/result_viewers.h"
 #include "searchui/single_option_editors.h"
 #include "searchui/table_editor.h"
+#include "windows/result_viewers.h"
 
 namespace torineo {
 

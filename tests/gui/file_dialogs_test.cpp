@@ -10,9 +10,9 @@
 
 #include "core/paths.h"
 #include "inventory/invent_report.h"
-#include "searchui/result_viewers.h"
 #include "support/qt_test_app.h"
 #include "support/work_dir.h"
+#include "windows/result_viewers.h"
 
 namespace torineo {
 namespace {

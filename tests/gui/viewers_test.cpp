@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "core/paths.h"
-#include "searchui/result_viewers.h"
 #include "support/qt_modal_script.h"
 #include "support/viewer_files.h"
 #include "support/work_dir.h"
+#include "windows/result_viewers.h"
 
 namespace torineo {
 namespace {

@@ -23,13 +23,13 @@
 #include "searchui/def_stopper_editor.h"
 #include "searchui/price_item_editor.h"
 #include "searchui/price_table_editor.h"
-#include "searchui/result_viewers.h"
 #include "searchui/single_option_editors.h"
 #include "searchui/table_editor.h"
 #include "settings/session.h"
 #include "support/qt_modal_script.h"
 #include "support/viewer_files.h"
 #include "support/work_dir.h"
+#include "windows/result_viewers.h"
 
 namespace torineo {
 namespace {

@@ -1,4 +1,4 @@
-#include "searchui/result_viewers.h"
+#include "windows/result_viewers.h"
 
 #include <gtest/gtest.h>
 

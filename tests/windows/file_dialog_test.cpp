@@ -1,4 +1,4 @@
-#include "searchui/file_dialog.h"
+#include "windows/file_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "searchui/viewer_text.h"
+#include "windows/viewer_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "searchui/file_viewer.h"
+#include "windows/file_viewer.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "searchui/result_viewers.h"
+#include "windows/result_viewers.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include "core/error_log.h"
 #include "core/paths.h"
 #include "core/split.h"
-#include "searchui/file_dialog.h"
-#include "searchui/file_viewer.h"
+#include "windows/file_dialog.h"
+#include "windows/file_viewer.h"
 
 namespace torineo {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "searchui/viewer_text.h"
+#include "windows/viewer_text.h"
 #include "windows/viewer_window.h"
 
 namespace torineo {
