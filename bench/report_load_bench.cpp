@@ -3,11 +3,12 @@
 // and how far it rose above what it was before (the report file is written
 // in pieces, so the peak is the load's own); the same for 10^5 listings.
 // And "読込" of a report of 10^5 listings as the user sees it, the listings
-// shown in the inventory window (offscreen): CPU time, and how far the
-// resident memory rose above what it was before.
+// shown and drawn in the inventory window (offscreen): CPU time, and how far
+// the resident memory rose above what it was before.
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -102,6 +103,8 @@ void BM_ReportLoadShown(benchmark::State& state) {
         scripted.ui.chosenFiles = {path};
         if (!run->loadReport(folder).loaded) state.SkipWithError("the report did not load");
         window->showListings(inventListingRows(run->records()));
+        // The table drawn as the user sees it.
+        QCoreApplication::processEvents();
 
         state.PauseTiming();
         rise = std::max(rise, statusMb("VmHWM") - before);

@@ -92,11 +92,11 @@ std::unique_ptr<SearchMainWindow> ConsoleUi::openSearchMainWindow(const SearchMa
     return std::make_unique<ConsoleSearchWindow>(state.fields, std::move(terms));
 }
 
-std::unique_ptr<InventToolWindow> ConsoleUi::openInventToolWindow(const std::vector<InventListingRow>&) {
+std::unique_ptr<InventToolWindow> ConsoleUi::openInventToolWindow(std::vector<InventListingRow>) {
     return std::make_unique<ClosedInventToolWindow>();
 }
 
-std::unique_ptr<InventResultViewer> ConsoleUi::openInventResultViewer(const std::vector<std::vector<std::string>>&) {
+std::unique_ptr<InventResultViewer> ConsoleUi::openInventResultViewer(std::unique_ptr<const ViewerRows>) {
     noWindow("a viewer");
 }
 

@@ -47,9 +47,8 @@ public:
     void processEvents() override {}
     StartWindowResult runStartWindow(const std::string& title, const std::vector<std::string>& toolNames) override;
     std::unique_ptr<SearchMainWindow> openSearchMainWindow(const SearchMainWindowState& state) override;
-    std::unique_ptr<InventToolWindow> openInventToolWindow(const std::vector<InventListingRow>& rows) override;
-    std::unique_ptr<InventResultViewer> openInventResultViewer(
-        const std::vector<std::vector<std::string>>& rows) override;
+    std::unique_ptr<InventToolWindow> openInventToolWindow(std::vector<InventListingRow> rows) override;
+    std::unique_ptr<InventResultViewer> openInventResultViewer(std::unique_ptr<const ViewerRows> rows) override;
     std::unique_ptr<EditorWindow> openEditorWindow(const EditorLayout& layout) override;
     std::unique_ptr<ViewerWindow> openViewerWindow(const ViewerLayout& layout,
                                                    std::unique_ptr<const ViewerRows> rows) override;

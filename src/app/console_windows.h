@@ -79,7 +79,7 @@ private:
 class ClosedInventToolWindow : public InventToolWindow {
 public:
     InventToolCommand waitForEvent() override { return InventToolCommand::Closed; }
-    void showListings(const std::vector<InventListingRow>&) override {}
+    void showListings(std::vector<InventListingRow>) override {}
     void close() override {}
 };
 

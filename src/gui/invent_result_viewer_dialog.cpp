@@ -5,10 +5,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "gui/theme.h"
+#include "gui/viewer_dialog.h"
 #include "gui/window_parts.h"
 
 namespace torineo {
@@ -23,7 +24,7 @@ constexpr int BUTTON_CHARACTERS = 10;
 
 }  // namespace
 
-InventResultViewerDialog::InventResultViewerDialog(const std::vector<std::vector<std::string>>& rows, QWidget* parent)
+InventResultViewerDialog::InventResultViewerDialog(std::unique_ptr<const ViewerRows> rows, QWidget* parent)
     : QDialog(parent) {
     setObjectName("inventResultViewer");
     setWindowTitle(QStringLiteral("表示"));
@@ -35,17 +36,12 @@ InventResultViewerDialog::InventResultViewerDialog(const std::vector<std::vector
     caption->setObjectName("viewerCaption");
     styleWidget(*caption, BLUE_CAPTION_STYLE);
 
-    const QStringList headings = {"status", "出品者SKU", "ASIN", "価格", "数量", "発送までの日数", "結果", "備考"};
-    auto* table = new QTableWidget(int(rows.size()), int(headings.size()), this);
+    auto* table = new QTableView(this);
     table->setObjectName("resultTable");
-    table->setHorizontalHeaderLabels(headings);
+    table->setModel(new ViewerModel({"status", "出品者SKU", "ASIN", "価格", "数量", "発送までの日数", "結果", "備考"},
+                                    std::move(rows), table));
     setUpGrid(*table, false);
     setColumnWidths(*table, COLUMN_CHARACTERS);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (std::size_t column = 0; column < rows[row].size(); ++column) {
-            table->setItem(int(row), int(column), new QTableWidgetItem(qText(rows[row][column])));
-        }
-    }
 
     const auto button = [this](const QString& text, const QString& name, InventResultViewerCommand command) {
         QPushButton* pushButton = windowButton(text, name, this, BUTTON_CHARACTERS);

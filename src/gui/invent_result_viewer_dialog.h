@@ -1,11 +1,11 @@
 #pragma once
-// The viewer of the inventory result file: its rows and the buttons "終了" and "削除".
+// The viewer of the inventory result file: its rows and the buttons "終了" and
+// "削除". The table asks only for the rows on screen.
 
 #include <QDialog>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "windows/viewer_window.h"
 #include "gui/command_wait.h"
 #include "windows/invent_tool_window.h"
 
@@ -15,7 +15,7 @@ class InventResultViewerDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit InventResultViewerDialog(const std::vector<std::vector<std::string>>& rows, QWidget* parent = nullptr);
+    explicit InventResultViewerDialog(std::unique_ptr<const ViewerRows> rows, QWidget* parent = nullptr);
 
     InventResultViewerCommand waitForEvent();
     void closeWindow();
@@ -33,8 +33,8 @@ private:
 
 class QtInventResultViewer final : public InventResultViewer {
 public:
-    explicit QtInventResultViewer(const std::vector<std::vector<std::string>>& rows)
-        : window_(std::make_unique<InventResultViewerDialog>(rows)) {}
+    explicit QtInventResultViewer(std::unique_ptr<const ViewerRows> rows)
+        : window_(std::make_unique<InventResultViewerDialog>(std::move(rows))) {}
     InventResultViewerCommand waitForEvent() override { return window_->waitForEvent(); }
     void close() override { window_->closeWindow(); }
 

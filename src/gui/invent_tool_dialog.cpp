@@ -7,11 +7,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/constants.h"
 #include "gui/theme.h"
+#include "gui/viewer_dialog.h"
 #include "gui/window_parts.h"
 
 namespace torineo {
@@ -29,15 +30,25 @@ constexpr int BUTTON_CHARACTERS = 10;
 constexpr int MARGIN = 8;
 constexpr int SPACING = 4;
 
-QTableWidgetItem* centred(const std::string& text) {
-    auto* item = new QTableWidgetItem(qText(text));
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
+// The listings as the table's rows, kept as the engine handed them over.
+class ListingRows final : public ViewerRows {
+public:
+    explicit ListingRows(std::vector<InventListingRow> rows) : rows_(std::move(rows)) {}
+
+    std::size_t rowCount() const override { return rows_.size(); }
+    std::size_t columnCount() const override { return COLUMNS; }
+    std::vector<std::string> row(std::size_t index) const override {
+        const InventListingRow& listing = rows_[index];
+        return {listing.sku, listing.asin, listing.price, listing.quantity};
+    }
+
+private:
+    std::vector<InventListingRow> rows_;
+};
 
 }  // namespace
 
-InventToolDialog::InventToolDialog(const std::vector<InventListingRow>& rows, QWidget* parent) : QDialog(parent) {
+InventToolDialog::InventToolDialog(std::vector<InventListingRow> rows, QWidget* parent) : QDialog(parent) {
     setObjectName("inventToolWindow");
     setWindowTitle(QString::fromUtf8(INVENT_TOOL.data(), qsizetype(INVENT_TOOL.size())));
     setFont(uiFont());
@@ -75,12 +86,14 @@ InventToolDialog::InventToolDialog(const std::vector<InventListingRow>& rows, QW
     styleWidget(*caption, BLUE_CAPTION_STYLE);
     caption->setAlignment(Qt::AlignCenter);
 
-    listings_ = new QTableWidget(0, COLUMNS, this);
+    listings_ = new QTableView(this);
     listings_->setObjectName("listingTable");
-    listings_->setHorizontalHeaderLabels(
-        {QStringLiteral("出品者SKU"), QStringLiteral("商品ID(ASIN)"), QStringLiteral("価格"), QStringLiteral("数量")});
+    model_ = new ViewerModel({"出品者SKU", "商品ID(ASIN)", "価格", "数量"},
+                             std::make_unique<ListingRows>(std::move(rows)), listings_, Qt::AlignCenter);
+    listings_->setModel(model_);
     setUpGrid(*listings_, true);
     listings_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    listings_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     setColumnWidths(*listings_, COLUMN_CHARACTERS);
     // As wide as its columns, so that all four show side by side.
     listings_->verticalHeader()->setFixedWidth(charactersWide(listings_->font(), ROW_NUMBER_CHARACTERS));
@@ -116,7 +129,6 @@ InventToolDialog::InventToolDialog(const std::vector<InventListingRow>& rows, QW
     layout->addLayout(buttons);
     fitRows(*listings_, VISIBLE_ROWS);
 
-    showListings(rows);
     show();
 }
 
@@ -129,16 +141,8 @@ void InventToolDialog::give(InventToolCommand command) {
     wait_.give([&] { return command; });
 }
 
-void InventToolDialog::showListings(const std::vector<InventListingRow>& rows) {
-    listings_->clearSelection();
-    listings_->setRowCount(int(rows.size()));
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const int r = int(row);
-        listings_->setItem(r, 0, centred(rows[row].sku));
-        listings_->setItem(r, 1, centred(rows[row].asin));
-        listings_->setItem(r, 2, centred(rows[row].price));
-        listings_->setItem(r, 3, centred(rows[row].quantity));
-    }
+void InventToolDialog::showListings(std::vector<InventListingRow> rows) {
+    model_->setRows(std::make_unique<ListingRows>(std::move(rows)));
 }
 
 void InventToolDialog::closeWindow() {
@@ -152,7 +156,7 @@ void InventToolDialog::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-QtInventToolWindow::QtInventToolWindow(const std::vector<InventListingRow>& rows)
-    : window_(std::make_unique<InventToolDialog>(rows)) {}
+QtInventToolWindow::QtInventToolWindow(std::vector<InventListingRow> rows)
+    : window_(std::make_unique<InventToolDialog>(std::move(rows))) {}
 
 }  // namespace torineo

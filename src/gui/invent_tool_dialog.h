@@ -1,5 +1,6 @@
 #pragma once
-// The inventory tool's window: the loaded listings and the commands.
+// The inventory tool's window: the loaded listings and the commands. The
+// table draws only the listings on screen, so a large report shows at once.
 
 #include <QDialog>
 #include <memory>
@@ -8,20 +9,22 @@
 #include "gui/command_wait.h"
 #include "windows/invent_tool_window.h"
 
-class QTableWidget;
+class QTableView;
 
 namespace torineo {
+
+class ViewerModel;
 
 class InventToolDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit InventToolDialog(const std::vector<InventListingRow>& rows, QWidget* parent = nullptr);
+    explicit InventToolDialog(std::vector<InventListingRow> rows, QWidget* parent = nullptr);
 
     // Runs the window's own loop until a command is given or the close box
     // is used; after the close box every call gives Closed at once.
     InventToolCommand waitForEvent();
-    void showListings(const std::vector<InventListingRow>& rows);
+    void showListings(std::vector<InventListingRow> rows);
     // Hides the window; unlike the close box this is no event.
     void closeWindow();
     bool waitingForCommand() const { return wait_.waiting(); }
@@ -34,17 +37,18 @@ protected:
 private:
     void give(InventToolCommand command);
 
-    QTableWidget* listings_ = nullptr;
+    QTableView* listings_ = nullptr;
+    ViewerModel* model_ = nullptr;
     CommandWait<InventToolCommand> wait_;
 };
 
 // The engine's handle on the window.
 class QtInventToolWindow final : public InventToolWindow {
 public:
-    explicit QtInventToolWindow(const std::vector<InventListingRow>& rows);
+    explicit QtInventToolWindow(std::vector<InventListingRow> rows);
 
     InventToolCommand waitForEvent() override { return window_->waitForEvent(); }
-    void showListings(const std::vector<InventListingRow>& rows) override { window_->showListings(rows); }
+    void showListings(std::vector<InventListingRow> rows) override { window_->showListings(std::move(rows)); }
     void close() override { window_->closeWindow(); }
 
 private:

@@ -64,12 +64,12 @@ std::unique_ptr<SearchMainWindow> QtUi::openSearchMainWindow(const SearchMainWin
     return std::make_unique<QtSearchMainWindow>(state);
 }
 
-std::unique_ptr<InventToolWindow> QtUi::openInventToolWindow(const std::vector<InventListingRow>& rows) {
-    return std::make_unique<QtInventToolWindow>(rows);
+std::unique_ptr<InventToolWindow> QtUi::openInventToolWindow(std::vector<InventListingRow> rows) {
+    return std::make_unique<QtInventToolWindow>(std::move(rows));
 }
 
-std::unique_ptr<InventResultViewer> QtUi::openInventResultViewer(const std::vector<std::vector<std::string>>& rows) {
-    return std::make_unique<QtInventResultViewer>(rows);
+std::unique_ptr<InventResultViewer> QtUi::openInventResultViewer(std::unique_ptr<const ViewerRows> rows) {
+    return std::make_unique<QtInventResultViewer>(std::move(rows));
 }
 
 std::unique_ptr<EditorWindow> QtUi::openEditorWindow(const EditorLayout& layout) {

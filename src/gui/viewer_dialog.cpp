@@ -19,8 +19,22 @@ namespace {
 constexpr int BUTTON_CHARACTERS = 8;
 }  // namespace
 
-ViewerModel::ViewerModel(std::vector<std::string> headings, std::unique_ptr<const ViewerRows> rows, QObject* parent)
-    : QAbstractTableModel(parent), headings_(std::move(headings)), rows_(std::move(rows)) {
+ViewerModel::ViewerModel(std::vector<std::string> headings, std::unique_ptr<const ViewerRows> rows, QObject* parent,
+                         Qt::Alignment cellAlignment)
+    : QAbstractTableModel(parent), headings_(std::move(headings)), cellAlignment_(cellAlignment) {
+    take(std::move(rows));
+}
+
+void ViewerModel::setRows(std::unique_ptr<const ViewerRows> rows) {
+    beginResetModel();
+    take(std::move(rows));
+    endResetModel();
+}
+
+void ViewerModel::take(std::unique_ptr<const ViewerRows> rows) {
+    rows_ = std::move(rows);
+    cachedRow_ = -1;
+    cachedFields_.clear();
     // The view counts rows in int; a file of more lines shows the first ones.
     rowCount_ = int(std::min<std::size_t>(rows_->rowCount(), std::numeric_limits<int>::max()));
     columns_ =
@@ -33,7 +47,7 @@ int ViewerModel::columnCount(const QModelIndex& parent) const { return parent.is
 
 QVariant ViewerModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(cellAlignment_);
     if (role != Qt::DisplayRole) return {};
     const std::vector<std::string>& fields = fieldsOf(index.row());
     const auto column = std::size_t(index.column());

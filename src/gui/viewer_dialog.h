@@ -23,7 +23,11 @@ class ViewerModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    ViewerModel(std::vector<std::string> headings, std::unique_ptr<const ViewerRows> rows, QObject* parent = nullptr);
+    ViewerModel(std::vector<std::string> headings, std::unique_ptr<const ViewerRows> rows, QObject* parent = nullptr,
+                Qt::Alignment cellAlignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+    // Shows `rows` in place of the rows shown; the selection goes with them.
+    void setRows(std::unique_ptr<const ViewerRows> rows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,9 +35,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void take(std::unique_ptr<const ViewerRows> rows);
     const std::vector<std::string>& fieldsOf(int row) const;
 
     std::vector<std::string> headings_;
+    Qt::Alignment cellAlignment_;
     std::unique_ptr<const ViewerRows> rows_;
     int rowCount_ = 0;
     int columns_ = 0;

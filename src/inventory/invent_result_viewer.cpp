@@ -9,6 +9,7 @@
 #include "core/popups.h"
 #include "core/split.h"
 #include "core/text_file.h"
+#include "windows/viewer_text.h"
 #include "windows/window_ui.h"
 
 namespace torineo {
@@ -17,28 +18,39 @@ namespace {
 
 constexpr std::size_t RESULT_FIELDS = 8;
 
-// The rows below the heading row, eight fields each. The file is the
-// program's own CSV, so a quoted field holding a comma stays one field.
-std::vector<std::vector<std::string>> resultRows(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    const std::vector<std::string> lines = splitLines(text);
-    for (std::size_t line = 1; line < lines.size(); ++line) {
-        std::vector<std::string> fields = Split(lines[line], ',');
-        if (fields.size() < RESULT_FIELDS) raiseFailure("line " + std::to_string(line + 1) + " has too few fields");
-        fields.resize(RESULT_FIELDS);
-        rows.push_back(std::move(fields));
+// The rows below the heading row, eight fields each, cut from the file's
+// text when the window shows them. The file is the program's own CSV, so a
+// quoted field holding a comma stays one field.
+class ResultRows final : public ViewerRows {
+public:
+    // Throws for a line of fewer than eight fields, before any row shows.
+    explicit ResultRows(ViewerText text) : text_(std::move(text)) {
+        for (std::size_t line = 1; line < text_.size(); ++line) {
+            if (SplitViews(text_.line(line), ',').size() < RESULT_FIELDS)
+                raiseFailure("line " + std::to_string(line + 1) + " has too few fields");
+        }
     }
-    return rows;
-}
+
+    std::size_t rowCount() const override { return text_.size() > 0 ? text_.size() - 1 : 0; }
+    std::size_t columnCount() const override { return RESULT_FIELDS; }
+    std::vector<std::string> row(std::size_t index) const override {
+        const std::vector<std::string_view> fields = SplitViews(text_.line(index + 1), ',');
+        return {fields.begin(), fields.begin() + RESULT_FIELDS};
+    }
+
+private:
+    ViewerText text_;
+};
 
 }  // namespace
 
 void resultInventFram() {
     try {
         const std::string path = fromPath(workPath(RESULTS_FOLDER, INVENTREPORT_NAME));
-        const ReadFileResult file = openReadFile(path);
+        ReadFileResult file = openReadFile(path);
         if (file.failed || !file.exists || !file.text) return;
-        const std::unique_ptr<InventResultViewer> viewer = windowUi().openInventResultViewer(resultRows(*file.text));
+        const std::unique_ptr<InventResultViewer> viewer =
+            windowUi().openInventResultViewer(std::make_unique<ResultRows>(ViewerText(std::move(*file.text))));
         for (;;) {
             if (viewer->waitForEvent() == InventResultViewerCommand::Closed) break;
             if (popupDeleteFile(path)) break;

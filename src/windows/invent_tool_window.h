@@ -33,7 +33,8 @@ public:
     // Runs the window until the user gives a command or closes it. Once it
     // is closed, every later call gives Closed at once.
     virtual InventToolCommand waitForEvent() = 0;
-    virtual void showListings(const std::vector<InventListingRow>& rows) = 0;
+    // The window keeps `rows` as its table's own, in place of those it showed.
+    virtual void showListings(std::vector<InventListingRow> rows) = 0;
     // Closes the window if it is still open.
     virtual void close() = 0;
 };

@@ -34,11 +34,11 @@ public:
 
     // Opens the inventory tool's window showing `rows`. Throws when the
     // window cannot be built.
-    virtual std::unique_ptr<InventToolWindow> openInventToolWindow(const std::vector<InventListingRow>& rows) = 0;
+    virtual std::unique_ptr<InventToolWindow> openInventToolWindow(std::vector<InventListingRow> rows) = 0;
     // Opens the viewer of the inventory result file over its rows of eight
-    // fields. Throws when the window cannot be built.
-    virtual std::unique_ptr<InventResultViewer> openInventResultViewer(
-        const std::vector<std::vector<std::string>>& rows) = 0;
+    // fields; the window asks only for the rows it shows. Throws when the
+    // window cannot be built.
+    virtual std::unique_ptr<InventResultViewer> openInventResultViewer(std::unique_ptr<const ViewerRows> rows) = 0;
 
     // Opens a settings editor laid out as `layout`, its grid empty. Throws
     // when the window cannot be built.

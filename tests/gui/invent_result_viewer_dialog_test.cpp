@@ -4,11 +4,12 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "support/fixed_viewer_rows.h"
 #include "support/qt_modal_script.h"
 #include "support/qt_test_app.h"
 
@@ -28,18 +29,19 @@ protected:
 };
 
 TEST_F(InventResultViewerDialogTest, TheResultRowsShowAboveTheButtons) {
-    InventResultViewerDialog window(ROWS);
+    InventResultViewerDialog window(test::fixedRows(ROWS));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.windowTitle(), "表示");
     EXPECT_EQ(child<QLabel>(window, "viewerCaption").text(), "検索結果ファイル");
-    auto& table = child<QTableWidget>(window, "resultTable");
+    auto& table = child<QTableView>(window, "resultTable");
+    const QAbstractItemModel& rows = *table.model();
     const QStringList headings = {"status", "出品者SKU", "ASIN", "価格", "数量", "発送までの日数", "結果", "備考"};
-    ASSERT_EQ(table.columnCount(), headings.size());
+    ASSERT_EQ(rows.columnCount(), headings.size());
     for (int column = 0; column < headings.size(); ++column) {
-        EXPECT_EQ(table.horizontalHeaderItem(column)->text(), headings[column]);
+        EXPECT_EQ(rows.headerData(column, Qt::Horizontal).toString(), headings[column]);
     }
-    ASSERT_EQ(table.rowCount(), 2);
-    EXPECT_EQ(table.item(1, 7)->text(), "オークション終了");
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.index(1, 7).data().toString(), "オークション終了");
     auto& quit = child<QPushButton>(window, "quitButton");
     EXPECT_EQ(quit.text(), "終了");
     EXPECT_EQ(child<QPushButton>(window, "deleteButton").text(), "削除");
@@ -49,7 +51,7 @@ TEST_F(InventResultViewerDialogTest, TheResultRowsShowAboveTheButtons) {
 }
 
 TEST_F(InventResultViewerDialogTest, EachButtonIsReportedAndTheCloseBoxEndsEveryWait) {
-    QtInventResultViewer handle(ROWS);
+    QtInventResultViewer handle(test::fixedRows(ROWS));
     auto* window = qobject_cast<InventResultViewerDialog*>(test::findTopLevel("表示"));
     ASSERT_NE(window, nullptr);
     const auto click = [window](const char* name) {

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "support/qt_modal_script.h"
 #include "support/qt_test_app.h"
@@ -49,11 +49,12 @@ TEST_F(InventToolDialogTest, LayoutAsTheUserKnowsIt) {
     EXPECT_EQ(child<QLabel>(window, "heading").text(), "在庫管理ツール");
     EXPECT_EQ(child<QLabel>(window, "listingCaption").text(), "出品レポート");
 
-    auto& table = child<QTableWidget>(window, "listingTable");
-    ASSERT_EQ(table.columnCount(), 4);
+    auto& table = child<QTableView>(window, "listingTable");
+    const QAbstractItemModel& listings = *table.model();
+    ASSERT_EQ(listings.columnCount(), 4);
     const QStringList headings = {"出品者SKU", "商品ID(ASIN)", "価格", "数量"};
     for (int column = 0; column < 4; ++column) {
-        EXPECT_EQ(table.horizontalHeaderItem(column)->text(), headings[column]);
+        EXPECT_EQ(listings.headerData(column, Qt::Horizontal).toString(), headings[column]);
     }
     EXPECT_TRUE(table.verticalHeader()->isVisible());
     // Linux's Japanese fonts set rows taller than the Windows font the window was drawn
@@ -63,9 +64,12 @@ TEST_F(InventToolDialogTest, LayoutAsTheUserKnowsIt) {
     EXPECT_GE(table.viewport()->width(), 4 * table.columnWidth(0));
     EXPECT_LE(table.mapTo(&window, QPoint(0, table.height())).y(),
               child<QPushButton>(window, "runButton").mapTo(&window, QPoint(0, 0)).y());
-    ASSERT_EQ(table.rowCount(), 2);
-    EXPECT_EQ(table.item(1, 0)->text(), "NOUNDERSCORE");
-    EXPECT_EQ(table.item(1, 2)->text(), "1,500");
+    ASSERT_EQ(listings.rowCount(), 2);
+    EXPECT_EQ(listings.index(1, 0).data().toString(), "NOUNDERSCORE");
+    EXPECT_EQ(listings.index(1, 2).data().toString(), "1,500");
+    // Centred in their cells, numbered from 1.
+    EXPECT_EQ(listings.index(1, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
+    EXPECT_EQ(listings.headerData(1, Qt::Vertical).toString(), "2");
     // The whole window, table and buttons included, fits the fixed size.
     auto& runButton = child<QPushButton>(window, "runButton");
     EXPECT_LE(runButton.mapTo(&window, QPoint(0, runButton.height())).y(), 550);
@@ -75,9 +79,13 @@ TEST_F(InventToolDialogTest, LayoutAsTheUserKnowsIt) {
     EXPECT_TRUE(child<QPushButton>(window, "changeToolButton").styleSheet().contains("springgreen"));
     test::screenshot(window, "invent_tool_window");
 
+    // A report loaded next takes the place of the listings, and of the selection among them.
+    test::selectRow(window, "listingTable", 1);
+    ASSERT_TRUE(table.selectionModel()->hasSelection());
     window.showListings({{"ANY_x9", "B009", "999", "0"}});
-    ASSERT_EQ(table.rowCount(), 1);
-    EXPECT_EQ(table.item(0, 1)->text(), "B009");
+    ASSERT_EQ(listings.rowCount(), 1);
+    EXPECT_EQ(listings.index(0, 1).data().toString(), "B009");
+    EXPECT_FALSE(table.selectionModel()->hasSelection());
 }
 
 TEST_F(InventToolDialogTest, EachCommandIsReportedAsItself) {

@@ -26,6 +26,7 @@
 #include "searchui/single_option_editors.h"
 #include "searchui/table_editor.h"
 #include "settings/session.h"
+#include "support/fixed_viewer_rows.h"
 #include "support/qt_modal_script.h"
 #include "support/viewer_files.h"
 #include "support/work_dir.h"
@@ -224,8 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {913, 530},
                    "resultTable",
                    24,
-                   built<InventResultViewerDialog>(std::vector<std::vector<std::string>>(
-                       30, {"1", "ANY_x1", "B001", "1230", "0", "3", "再出品", ""}))},
+                   [](const std::function<void(QWidget&)>& check) {
+                       InventResultViewerDialog window(test::fixedRows(std::vector<std::vector<std::string>>(
+                           30, {"1", "ANY_x1", "B001", "1230", "0", "3", "再出品", ""})));
+                       QCoreApplication::processEvents();
+                       check(window);
+                   }},
         WindowCase{"table_editor", {646, 500}, "grid", 16, whileWaiting([] {
                        ListTable list;
                        DistTable ids;

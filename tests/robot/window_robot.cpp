@@ -38,7 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -99,10 +99,10 @@ private:
     // press counts only while the window waits for one, which a look cannot
     // see, so a press is repeated now and then. Any later window is left.
     void useInventWindow(QWidget& window) {
-        auto* table = window.findChild<QTableWidget*>("listingTable");
+        auto* table = window.findChild<QTableView*>("listingTable");
         if (table == nullptr) return;
         if (!report_.isEmpty() && !loaded_) {
-            if (table->rowCount() == 0) {
+            if (table->model()->rowCount() == 0) {
                 if (looksOnWindow_++ % PRESS_AGAIN_LOOKS == 0) pressNamed(window, "loadButton");
                 return;
             }
@@ -120,10 +120,11 @@ private:
         leaveWindow(window);
     }
 
-    void recordRows(const QTableWidget& table) const {
+    void recordRows(const QTableView& table) const {
         if (!listRows_) return;
-        QString rows = QStringLiteral("一覧: %1").arg(table.rowCount());
-        if (table.rowCount() > 0 && table.item(0, 0) != nullptr) rows += ' ' + table.item(0, 0)->text();
+        const QAbstractItemModel& listings = *table.model();
+        QString rows = QStringLiteral("一覧: %1").arg(listings.rowCount());
+        if (listings.rowCount() > 0) rows += ' ' + listings.index(0, 0).data().toString();
         record(rows);
     }
 

@@ -13,6 +13,13 @@ bool takeFront(std::deque<bool>& queue) {
     return front;
 }
 
+// Every row, as a table showing them all would ask for them.
+std::vector<std::vector<std::string>> allRows(const ViewerRows& rows) {
+    std::vector<std::vector<std::string>> all;
+    for (std::size_t row = 0; row < rows.rowCount(); ++row) all.push_back(rows.row(row));
+    return all;
+}
+
 class ScriptedProgressWindow : public ProgressWindow {
 public:
     explicit ScriptedProgressWindow(ScriptedUi& owner) : owner_(owner) {}
@@ -97,7 +104,7 @@ public:
         if (command == InventToolCommand::Closed) owner_.inventWindow.open = false;
         return command;
     }
-    void showListings(const std::vector<InventListingRow>& rows) override { owner_.inventWindow.rows = rows; }
+    void showListings(std::vector<InventListingRow> rows) override { owner_.inventWindow.rows = std::move(rows); }
     void close() override {
         if (!owner_.inventWindow.open) return;
         owner_.inventWindow.open = false;
@@ -246,17 +253,16 @@ std::unique_ptr<SearchMainWindow> ScriptedUi::openSearchMainWindow(const SearchM
     return std::make_unique<ScriptedMainWindow>(*this);
 }
 
-std::unique_ptr<InventToolWindow> ScriptedUi::openInventToolWindow(const std::vector<InventListingRow>& rows) {
+std::unique_ptr<InventToolWindow> ScriptedUi::openInventToolWindow(std::vector<InventListingRow> rows) {
     if (failWindows) throw std::runtime_error("inventory window cannot be built");
-    inventWindow = {rows, true};
+    inventWindow = {std::move(rows), true};
     shown.push_back({"inventwindow", {}, {}});
     return std::make_unique<ScriptedInventWindow>(*this);
 }
 
-std::unique_ptr<InventResultViewer> ScriptedUi::openInventResultViewer(
-    const std::vector<std::vector<std::string>>& rows) {
+std::unique_ptr<InventResultViewer> ScriptedUi::openInventResultViewer(std::unique_ptr<const ViewerRows> rows) {
     if (failWindows) throw std::runtime_error("viewer cannot be built");
-    viewerRows = rows;
+    viewerRows = allRows(*rows);
     shown.push_back({"inventviewer", {}, {}});
     return std::make_unique<ScriptedResultViewer>(*this);
 }
@@ -275,9 +281,7 @@ std::unique_ptr<EditorWindow> ScriptedUi::openEditorWindow(const EditorLayout& l
 std::unique_ptr<ViewerWindow> ScriptedUi::openViewerWindow(const ViewerLayout& layout,
                                                            std::unique_ptr<const ViewerRows> rows) {
     if (failWindows) throw std::runtime_error("viewer cannot be built");
-    // Every row as a table showing them all would ask for it.
-    viewer = {layout, {}, true};
-    for (std::size_t row = 0; row < rows->rowCount(); ++row) viewer.rows.push_back(rows->row(row));
+    viewer = {layout, allRows(*rows), true};
     shown.push_back({"viewer", layout.caption, {}});
     return std::make_unique<ScriptedViewerWindow>(*this);
 }
