@@ -34,12 +34,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr unsigned WORKERS = 3;
-// y1 is restocked, k1 stays as it is, "gone" has no auction and is deleted.
-constexpr std::string_view REPORT =
-    "出品者SKU\tASIN\t価格\t数量\r\n"
-    "ANY_y1\tB0Y1\t999\t0\r\n"
-    "ANY_k1\tB0K1\t999\t1\r\n"
-    "ANY_gone\tB0GONE\t999\t0\r\n";
 constexpr std::string_view UNIT_LIST = "resultsFolder/在庫管理出力.lst";
 constexpr std::string_view JOURNAL = "resultsFolder/在庫管理継続.jnl";
 constexpr std::string_view FINISHED = "処理が終了しました。";
@@ -181,7 +175,7 @@ TEST_F(KillInventRun, EveryKilledRunRunAgainEndsWithTheFilesOfAnUninterruptedOne
     const fs::path templateFolder = work.path() / "template";
     test::prepareSampleRunFolder(templateFolder, sites);
     test::writeFileBytes(templateFolder / fs::u8path("defFolder/ASIN.txt"), "B0OLD\r\n");
-    test::writeFileBytes(report(), std::string(REPORT));
+    test::writeFileBytes(report(), std::string(test::SAMPLE_INVENTORY_REPORT));
     before = outputIn(templateFolder, "");
 
     const fs::path snapshots = work.path() / "snapshots";
