@@ -11,6 +11,7 @@
 // SIGKILL from the same library, each followed by a resume.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -88,16 +89,32 @@ bool runFinishedIn(const fs::path& folder) {
 // Folders with the same fingerprint hold the same files with the same bytes,
 // leaving out what the program never reads back: the pictures of the
 // matching, written anew before each use, and the temporary file of a save
-// cut short, which the next save of that file starts afresh.
-std::size_t fingerprintOf(const fs::path& folder) {
-    std::string all;
-    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
-        if (entry->path().filename() == "picFolder") entry.disable_recursion_pending();
-        if (entry->is_symlink() || !entry->is_regular_file() || entry->path().extension() == ".saving") continue;
-        all += fs::relative(entry->path(), folder).string() + '\0' + test::readFileBytes(entry->path()) + '\0';
+// cut short, which the next save of that file starts afresh. Snapshots share
+// most of their files as hard links: the bytes of each are hashed once.
+class Fingerprints {
+public:
+    std::size_t of(const fs::path& folder) {
+        std::string all;
+        for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator();
+             ++entry) {
+            if (entry->path().filename() == "picFolder") entry.disable_recursion_pending();
+            if (entry->is_symlink() || !entry->is_regular_file() || entry->path().extension() == ".saving") continue;
+            all += fs::relative(entry->path(), folder).string() + '\0' + std::to_string(bytesOf(entry->path())) + '\0';
+        }
+        return std::hash<std::string>{}(all);
     }
-    return std::hash<std::string>{}(all);
-}
+
+private:
+    std::size_t bytesOf(const fs::path& file) {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) != 0) return 0;
+        const auto [known, added] = hashes_.try_emplace({status.st_dev, status.st_ino});
+        if (added) known->second = std::hash<std::string>{}(test::readFileBytes(file));
+        return known->second;
+    }
+
+    std::map<std::pair<dev_t, ino_t>, std::size_t> hashes_;
+};
 
 class KillAtEveryWrite : public ::testing::Test {
 protected:
@@ -178,12 +195,13 @@ TEST_F(KillAtEveryWrite, EveryResumedRunEndsWithTheFilesOfAnUninterruptedOne) {
     // What a kill leaves, at every point; one resume for each distinct state,
     // the last point of each (the one with the most left behind).
     std::map<std::size_t, long> distinct;
+    Fingerprints fingerprints;
     for (long point = 1; point <= killPoints; ++point) {
         const fs::path left = snapshots / std::to_string(point);
         ASSERT_TRUE(fs::exists(left)) << "kill point " << point;
         EXPECT_EQ(unsoundSettingsIn(left, before, after), "")
             << "kill point " << point << ", before " << test::readFileBytes(left.string() + ".call");
-        distinct.insert_or_assign(fingerprintOf(left), point);
+        distinct.insert_or_assign(fingerprints.of(left), point);
     }
     std::vector<long> resumed;
     for (const auto& [fingerprint, point] : distinct) resumed.push_back(point);
