@@ -34,7 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr unsigned WORKERS = 3;  // the programs mostly wait on the browser and the sites
 constexpr std::string_view AUCTION_ID_FILE = "オークションID.txt";
 // Two entries a result page and batches of one: y1 (on the marketplace) and
 // y2 in two batches of the first term, k1 and k2 (taken up before) in two of
@@ -203,25 +202,29 @@ TEST_F(KillAtEveryWrite, EveryResumedRunEndsWithTheFilesOfAnUninterruptedOne) {
             << "kill point " << point << ", before " << test::readFileBytes(left.string() + ".call");
         distinct.insert_or_assign(fingerprints.of(left), point);
     }
-    std::vector<long> resumed;
-    for (const auto& [fingerprint, point] : distinct) resumed.push_back(point);
-
-    test::forEachAtOnce(resumed, WORKERS, [&](long point) {
-        const std::string what = "kill point " + std::to_string(point) + ", before " +
-                                 test::readFileBytes(snapshots / (std::to_string(point) + ".call"));
-        resume(copyOf(snapshots / std::to_string(point), "resume" + std::to_string(point)), what);
-    });
-
-    // The same through real kills, at a quarter, a half and three quarters.
+    // Every resume, and the same through real kills at a quarter, a half and
+    // three quarters, each in a folder of its own; the real kills first, as
+    // they run the longest.
+    std::vector<std::function<void()>> runs;
     for (const long point : {killPoints / 4, killPoints / 2, killPoints * 3 / 4}) {
-        const fs::path folder = copyOf(work.path() / "template", "killed" + std::to_string(point));
-        ASSERT_EQ(start(folder, {"TORINEO_KILL_AT=" + std::to_string(point)}), test::ProgramEnd::Killed)
-            << "kill point " << point;
-        EXPECT_EQ(unsoundSettingsIn(folder, before, after), "") << "kill point " << point;
-        resume(folder, "real kill at point " + std::to_string(point));
+        runs.push_back([&, point] {
+            const fs::path folder = copyOf(work.path() / "template", "killed" + std::to_string(point));
+            ASSERT_EQ(start(folder, {"TORINEO_KILL_AT=" + std::to_string(point)}), test::ProgramEnd::Killed)
+                << "kill point " << point;
+            EXPECT_EQ(unsoundSettingsIn(folder, before, after), "") << "kill point " << point;
+            resume(folder, "real kill at point " + std::to_string(point));
+        });
     }
+    for (const auto& [fingerprint, point] : distinct) {
+        runs.push_back([&, point] {
+            const std::string what = "kill point " + std::to_string(point) + ", before " +
+                                     test::readFileBytes(snapshots / (std::to_string(point) + ".call"));
+            resume(copyOf(snapshots / std::to_string(point), "resume" + std::to_string(point)), what);
+        });
+    }
+    test::runAtOnce(runs);
 
-    std::cout << "kill points covered: " << killPoints << " (" << resumed.size() << " distinct states on disk resumed)"
+    std::cout << "kill points covered: " << killPoints << " (" << distinct.size() << " distinct states on disk resumed)"
               << std::endl;
 }
 
