@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "browser/pause.h"
 #include "core/error_log.h"
 #include "core/site_addresses.h"
 #include "marketplace/image_match.h"
@@ -84,7 +85,11 @@ protected:
         session.stcOption.networkErrRetryCount = 2;
         session.stcOption.networkErrRetryTime = 0;
         session.stcOption.yahooComment = {"新品", "未使用に近い", "良い", "やや傷", "傷", "難あり"};
+        // The pause after a search is the time the browser takes to show the
+        // results: it ends once the site has seen the page shown.
+        endPausesWhen([this] { return marketplace_.searchShown(); });
     }
+    ~MatchingStage() override { endPausesWhen({}); }
 
     // A candidate as the collection leaves it, its main image on the auction site.
     searchResult_Ty& addItem(const std::string& auctionId, const std::optional<std::string>& keyword,

@@ -33,13 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr unsigned WORKERS = 3;
-// y1 is restocked, k1 stays as it is, "gone" has no auction and is deleted.
-constexpr std::string_view REPORT =
-    "出品者SKU\tASIN\t価格\t数量\r\n"
-    "ANY_y1\tB0Y1\t999\t0\r\n"
-    "ANY_k1\tB0K1\t999\t1\r\n"
-    "ANY_gone\tB0GONE\t999\t0\r\n";
 constexpr std::string_view UNIT_LIST = "resultsFolder/在庫管理出力.lst";
 constexpr std::string_view JOURNAL = "resultsFolder/在庫管理継続.jnl";
 constexpr std::string_view FINISHED = "処理が終了しました。";
@@ -181,7 +174,7 @@ TEST_F(KillInventRun, EveryKilledRunRunAgainEndsWithTheFilesOfAnUninterruptedOne
     const fs::path templateFolder = work.path() / "template";
     test::prepareSampleRunFolder(templateFolder, sites);
     test::writeFileBytes(templateFolder / fs::u8path("defFolder/ASIN.txt"), "B0OLD\r\n");
-    test::writeFileBytes(report(), std::string(REPORT));
+    test::writeFileBytes(report(), std::string(test::SAMPLE_INVENTORY_REPORT));
     before = outputIn(templateFolder, "");
 
     const fs::path snapshots = work.path() / "snapshots";
@@ -215,25 +208,29 @@ TEST_F(KillInventRun, EveryKilledRunRunAgainEndsWithTheFilesOfAnUninterruptedOne
         for (const std::string& leftover : leftoversIn(left)) fingerprint += "|" + leftover;
         distinct.insert_or_assign(fingerprint, point);
     }
-    std::vector<long> runs;
-    for (const auto& [fingerprint, point] : distinct) runs.push_back(point);
-
-    test::forEachAtOnce(runs, WORKERS, [&](long point) {
-        const std::string what = "kill point " + std::to_string(point) + ", before " +
-                                 test::readFileBytes(snapshots / (std::to_string(point) + ".call"));
-        runAgain(copyOf(snapshots / std::to_string(point), "again" + std::to_string(point)), what);
-    });
-
-    // The same through real kills, at a third and two thirds.
+    // Every run again, and the same through real kills at a third and two
+    // thirds, each in a folder of its own; the real kills first, as they run
+    // the longest.
+    std::vector<std::function<void()>> runs;
     for (const long point : {killPoints / 3, killPoints * 2 / 3}) {
-        const fs::path folder = copyOf(templateFolder, "killed" + std::to_string(point));
-        ASSERT_EQ(start(folder, {"TORINEO_KILL_AT=" + std::to_string(point)}), test::ProgramEnd::Killed)
-            << "kill point " << point;
-        fs::remove(logOf(folder.filename().string(), ".robot"));
-        runAgain(folder, "real kill at point " + std::to_string(point));
+        runs.push_back([&, point] {
+            const fs::path folder = copyOf(templateFolder, "killed" + std::to_string(point));
+            ASSERT_EQ(start(folder, {"TORINEO_KILL_AT=" + std::to_string(point)}), test::ProgramEnd::Killed)
+                << "kill point " << point;
+            fs::remove(logOf(folder.filename().string(), ".robot"));
+            runAgain(folder, "real kill at point " + std::to_string(point));
+        });
     }
+    for (const auto& [fingerprint, point] : distinct) {
+        runs.push_back([&, point] {
+            const std::string what = "kill point " + std::to_string(point) + ", before " +
+                                     test::readFileBytes(snapshots / (std::to_string(point) + ".call"));
+            runAgain(copyOf(snapshots / std::to_string(point), "again" + std::to_string(point)), what);
+        });
+    }
+    test::runAtOnce(runs);
 
-    std::cout << "kill points covered: " << killPoints << " (" << runs.size() << " distinct states run again)"
+    std::cout << "kill points covered: " << killPoints << " (" << distinct.size() << " distinct states run again)"
               << std::endl;
 }
 

@@ -11,6 +11,7 @@
 // SIGKILL from the same library, each followed by a resume.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,7 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr unsigned WORKERS = 3;  // the programs mostly wait on the browser and the sites
 constexpr std::string_view AUCTION_ID_FILE = "オークションID.txt";
 // Two entries a result page and batches of one: y1 (on the marketplace) and
 // y2 in two batches of the first term, k1 and k2 (taken up before) in two of
@@ -88,16 +88,32 @@ bool runFinishedIn(const fs::path& folder) {
 // Folders with the same fingerprint hold the same files with the same bytes,
 // leaving out what the program never reads back: the pictures of the
 // matching, written anew before each use, and the temporary file of a save
-// cut short, which the next save of that file starts afresh.
-std::size_t fingerprintOf(const fs::path& folder) {
-    std::string all;
-    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
-        if (entry->path().filename() == "picFolder") entry.disable_recursion_pending();
-        if (entry->is_symlink() || !entry->is_regular_file() || entry->path().extension() == ".saving") continue;
-        all += fs::relative(entry->path(), folder).string() + '\0' + test::readFileBytes(entry->path()) + '\0';
+// cut short, which the next save of that file starts afresh. Snapshots share
+// most of their files as hard links: the bytes of each are hashed once.
+class Fingerprints {
+public:
+    std::size_t of(const fs::path& folder) {
+        std::string all;
+        for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator();
+             ++entry) {
+            if (entry->path().filename() == "picFolder") entry.disable_recursion_pending();
+            if (entry->is_symlink() || !entry->is_regular_file() || entry->path().extension() == ".saving") continue;
+            all += fs::relative(entry->path(), folder).string() + '\0' + std::to_string(bytesOf(entry->path())) + '\0';
+        }
+        return std::hash<std::string>{}(all);
     }
-    return std::hash<std::string>{}(all);
-}
+
+private:
+    std::size_t bytesOf(const fs::path& file) {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) != 0) return 0;
+        const auto [known, added] = hashes_.try_emplace({status.st_dev, status.st_ino});
+        if (added) known->second = std::hash<std::string>{}(test::readFileBytes(file));
+        return known->second;
+    }
+
+    std::map<std::pair<dev_t, ino_t>, std::size_t> hashes_;
+};
 
 class KillAtEveryWrite : public ::testing::Test {
 protected:
@@ -178,32 +194,37 @@ TEST_F(KillAtEveryWrite, EveryResumedRunEndsWithTheFilesOfAnUninterruptedOne) {
     // What a kill leaves, at every point; one resume for each distinct state,
     // the last point of each (the one with the most left behind).
     std::map<std::size_t, long> distinct;
+    Fingerprints fingerprints;
     for (long point = 1; point <= killPoints; ++point) {
         const fs::path left = snapshots / std::to_string(point);
         ASSERT_TRUE(fs::exists(left)) << "kill point " << point;
         EXPECT_EQ(unsoundSettingsIn(left, before, after), "")
             << "kill point " << point << ", before " << test::readFileBytes(left.string() + ".call");
-        distinct.insert_or_assign(fingerprintOf(left), point);
+        distinct.insert_or_assign(fingerprints.of(left), point);
     }
-    std::vector<long> resumed;
-    for (const auto& [fingerprint, point] : distinct) resumed.push_back(point);
-
-    test::forEachAtOnce(resumed, WORKERS, [&](long point) {
-        const std::string what = "kill point " + std::to_string(point) + ", before " +
-                                 test::readFileBytes(snapshots / (std::to_string(point) + ".call"));
-        resume(copyOf(snapshots / std::to_string(point), "resume" + std::to_string(point)), what);
-    });
-
-    // The same through real kills, at a quarter, a half and three quarters.
+    // Every resume, and the same through real kills at a quarter, a half and
+    // three quarters, each in a folder of its own; the real kills first, as
+    // they run the longest.
+    std::vector<std::function<void()>> runs;
     for (const long point : {killPoints / 4, killPoints / 2, killPoints * 3 / 4}) {
-        const fs::path folder = copyOf(work.path() / "template", "killed" + std::to_string(point));
-        ASSERT_EQ(start(folder, {"TORINEO_KILL_AT=" + std::to_string(point)}), test::ProgramEnd::Killed)
-            << "kill point " << point;
-        EXPECT_EQ(unsoundSettingsIn(folder, before, after), "") << "kill point " << point;
-        resume(folder, "real kill at point " + std::to_string(point));
+        runs.push_back([&, point] {
+            const fs::path folder = copyOf(work.path() / "template", "killed" + std::to_string(point));
+            ASSERT_EQ(start(folder, {"TORINEO_KILL_AT=" + std::to_string(point)}), test::ProgramEnd::Killed)
+                << "kill point " << point;
+            EXPECT_EQ(unsoundSettingsIn(folder, before, after), "") << "kill point " << point;
+            resume(folder, "real kill at point " + std::to_string(point));
+        });
     }
+    for (const auto& [fingerprint, point] : distinct) {
+        runs.push_back([&, point] {
+            const std::string what = "kill point " + std::to_string(point) + ", before " +
+                                     test::readFileBytes(snapshots / (std::to_string(point) + ".call"));
+            resume(copyOf(snapshots / std::to_string(point), "resume" + std::to_string(point)), what);
+        });
+    }
+    test::runAtOnce(runs);
 
-    std::cout << "kill points covered: " << killPoints << " (" << resumed.size() << " distinct states on disk resumed)"
+    std::cout << "kill points covered: " << killPoints << " (" << distinct.size() << " distinct states on disk resumed)"
               << std::endl;
 }
 

@@ -20,12 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// y1 is restocked, k1 stays as it is, "gone" has no auction and is deleted.
-constexpr std::string_view REPORT =
-    "出品者SKU\tASIN\t価格\t数量\r\n"
-    "ANY_y1\tB0Y1\t999\t0\r\n"
-    "ANY_k1\tB0K1\t999\t1\r\n"
-    "ANY_gone\tB0GONE\t999\t0\r\n";
 constexpr std::string_view FINISHED = "確認: 処理が終了しました。\n";
 constexpr std::string_view ACCESS_LIMIT =
     "確認: ヤフオクのアクセス制限を超えました。 1時間ほどお待ち頂いてから再実行して下さい。\n";
@@ -58,7 +52,7 @@ protected:
     Unattended() {
         fs::create_directory(start);
         test::prepareSampleRunFolder(folder, sites);
-        test::writeFileBytes(report, std::string(REPORT));
+        test::writeFileBytes(report, std::string(test::SAMPLE_INVENTORY_REPORT));
     }
 
     // Runs the program with `arguments`, started in `from` (`start` when

@@ -8,7 +8,9 @@
 // does not.
 //   TORINEO_KILL_AT      N (from 1): SIGKILL right before call N
 //   TORINEO_SNAPSHOTS    folder that receives, before each call N, a copy of
-//                        the working folder as N/ and the call as N.call
+//                        the working folder as N/ (of hard links that keep
+//                        their bytes, see folder_snapshots.h) and the call
+//                        as N.call
 //   TORINEO_KILL_COUNT   file that receives the number of calls counted, at
 //                        exit
 //   TORINEO_FULL_DISK_FROM  a text: once a file whose path holds it is opened
@@ -30,14 +32,16 @@
 
 #include <atomic>
 #include <cerrno>
-#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
+#include "folder_snapshots.h"
 #include "preload_calls.h"
 
 namespace {
 
+using torineo::preload::FileId;
 using torineo::preload::modeOf;
 using torineo::preload::real;
 
@@ -79,15 +83,30 @@ thread_local bool copying = false;  // the snapshot's own file calls do not coun
 
 bool counting() { return !copying && ::getpid() == killer().pid; }
 
+// The files of the folder open for writing now.
+std::set<FileId> filesWriting() {
+    std::set<FileId> files;
+    for (int fd = 0; fd < MAX_FD; ++fd) {
+        struct stat status {};
+        if (killer().tracked[fd] && ::fstat(fd, &status) == 0) files.insert({status.st_dev, status.st_ino});
+    }
+    return files;
+}
+
 void snapshot(long n, const char* call, const char* path) {
     const Killer& k = killer();
     copying = true;
-    const std::filesystem::path target = std::filesystem::path(k.snapshots) / std::to_string(n);
-    std::error_code ignored;
-    std::filesystem::copy(k.folder, target,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
-                          ignored);
-    std::ofstream(target.string() + ".call") << call << " " << (path != nullptr ? path : "") << "\n";
+    const std::string target = k.snapshots + "/" + std::to_string(n);
+    torineo::preload::takeSnapshot(k.folder, target, filesWriting());
+    std::ofstream(target + ".call") << call << " " << (path != nullptr ? path : "") << "\n";
+    copying = false;
+}
+
+// Snapshots keep their bytes when the program is about to change the file at `path` in place.
+void beforeChange(const char* path) {
+    if (killer().snapshots.empty() || !counting()) return;
+    copying = true;
+    torineo::preload::beforeChangeInPlace(path);
     copying = false;
 }
 
@@ -132,6 +151,7 @@ void noteOpened(int fd, const char* path, int flags) {
 
 int openWith(int (*open)(const char*, int, ...), const char* path, int flags, mode_t mode) {
     if (underFolder(path) && changesFile(path, flags)) count("open", path);
+    if (underFolder(path) && opensForWriting(flags)) beforeChange(path);
     const int fd = open(path, flags, mode);
     noteOpened(fd, path, flags);
     return fd;
@@ -153,6 +173,7 @@ int flagsOf(const char* mode) {
 FILE* fopenWith(FILE* (*fopen)(const char*, const char*), const char* path, const char* mode) {
     const int flags = flagsOf(mode);
     if (underFolder(path) && changesFile(path, flags)) count("fopen", path);
+    if (underFolder(path) && opensForWriting(flags)) beforeChange(path);
     FILE* file = fopen(path, mode);
     if (file != nullptr) noteOpened(::fileno(file), path, flags);
     return file;
@@ -210,6 +231,7 @@ int openat(int dirfd, const char* path, int flags, ...) {
     va_end(arguments);
     static const auto realOpenat = real<int (*)(int, const char*, int, ...)>("openat");
     if (underFolder(path) && changesFile(path, flags)) count("openat", path);
+    if (underFolder(path) && opensForWriting(flags)) beforeChange(path);
     const int fd = realOpenat(dirfd, path, flags, mode);
     noteOpened(fd, path, flags);
     return fd;
@@ -265,12 +287,14 @@ int rename(const char* from, const char* to) {
 
 int truncate(const char* path, off_t length) {
     if (underFolder(path)) count("truncate", path);
+    if (underFolder(path)) beforeChange(path);
     static const auto realTruncate = real<int (*)(const char*, off_t)>("truncate");
     return realTruncate(path, length);
 }
 
 int truncate64(const char* path, off64_t length) {
     if (underFolder(path)) count("truncate", path);
+    if (underFolder(path)) beforeChange(path);
     static const auto realTruncate = real<int (*)(const char*, off64_t)>("truncate64");
     return realTruncate(path, length);
 }

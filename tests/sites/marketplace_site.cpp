@@ -1,5 +1,6 @@
 #include "sites/marketplace_site.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -87,12 +88,18 @@ MarketplaceSite::MarketplaceSite(Connections connections) {
     routes.Get("/s", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string keyword = request.get_param_value("k");
         const int page = request.has_param("page") ? std::stoi(request.get_param_value("page")) : 1;
+        int search = 0;
         {
             std::lock_guard lock(mutex_);
             visits_.push_back({browserOf(request), page});
+            if (!request.has_param("page")) search = ++searches_;
         }
         waitIfSlow(keyword);
-        response.set_content(resultPage(keyword, page), "text/html; charset=utf-8");
+        response.set_content(resultPage(keyword, page, search), "text/html; charset=utf-8");
+    });
+    routes.Get("/shown", [this](const httplib::Request& request, httplib::Response&) {
+        std::lock_guard lock(mutex_);
+        shownSearch_ = std::max(shownSearch_, std::stoi(request.get_param_value("search")));
     });
     routes.Get(R"(/images/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         const bool download = browserOf(request) == 0;
@@ -179,6 +186,13 @@ std::vector<MarketplaceSite::PageVisit> MarketplaceSite::pageVisits() const {
     return visits_;
 }
 
+bool MarketplaceSite::searchShown() {
+    std::lock_guard lock(mutex_);
+    if (shownSearch_ != searches_ || shownSearch_ == searchToldOf_) return false;
+    searchToldOf_ = shownSearch_;
+    return true;
+}
+
 int MarketplaceSite::browserOf(const httplib::Request& request) const {
     const std::string cookies = request.get_header_value("Cookie");
     const std::string name = std::string(BROWSER_COOKIE) + "=";
@@ -210,7 +224,7 @@ std::string MarketplaceSite::homePage() const {
 )" + PAGE_FOOT;
 }
 
-std::string MarketplaceSite::resultPage(const std::string& keyword, int page) {
+std::string MarketplaceSite::resultPage(const std::string& keyword, int page, int search) {
     std::vector<MarketplaceResult> blocks;
     bool hasNext = false;
     {
@@ -240,7 +254,13 @@ std::string MarketplaceSite::resultPage(const std::string& keyword, int page) {
                         : R"(<li class="a-disabled a-last">次へ<span class="a-letter-space"></span>→</li>)";
         html += "</ul></div>\n";
     }
-    return html + "</div>\n" + PAGE_FOOT;
+    html += "</div>\n";
+    if (search > 0) {
+        html += R"(<script>document.addEventListener("DOMContentLoaded", () => fetch("/shown?search=)" +
+                std::to_string(search) + R"("));</script>
+)";
+    }
+    return html + PAGE_FOOT;
 }
 
 std::string MarketplaceSite::resultBlock(const MarketplaceResult& result, int index) const {

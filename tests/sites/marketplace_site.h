@@ -79,6 +79,11 @@ public:
         bool operator==(const PageVisit&) const = default;
     };
     std::vector<PageVisit> pageVisits() const;
+    // Whether a browser has shown the result page of the latest search made
+    // through the form (page 1, its document parsed whole) and no call said
+    // so of that search before: what the program's pause after a search
+    // waits for.
+    bool searchShown();
 
     // The address of a result page, relative to the site.
     static std::string resultPath(const std::string& keyword, int page);
@@ -91,7 +96,8 @@ private:
 
     int browserOf(const httplib::Request& request) const;
     std::string homePage() const;
-    std::string resultPage(const std::string& keyword, int page);
+    // `search`: the number of a search through the form, which the page reports once shown; 0 for none.
+    std::string resultPage(const std::string& keyword, int page, int search);
     std::string resultBlock(const MarketplaceResult& result, int index) const;
     void waitIfSlow(const std::string& keyword);
 
@@ -110,6 +116,9 @@ private:
     std::vector<std::string> searched_;
     std::vector<PageVisit> visits_;
     int browsers_ = 0;
+    int searches_ = 0;      // made through the form
+    int shownSearch_ = 0;   // the latest whose page reported it was shown
+    int searchToldOf_ = 0;  // the latest searchShown() said yes for
     LocalServer server_;
 };
 

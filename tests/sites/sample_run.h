@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sites/auction_site.h"
@@ -18,6 +19,15 @@ namespace torineo::test {
 inline const std::vector<std::string> SAMPLE_RUN_TERMS{"yamada", "カメラ"};
 // "status:auctionID" of the search result rows the sample run ends with.
 inline const std::vector<std::string> SAMPLE_RUN_RESULT_ROWS{"7:y1", ":y2", ":y3", "22:", ":k1", "19:k2"};
+
+// A marketplace inventory report of three listings against the sample
+// sites: y1 is restocked, k1 stays as it is, "gone" has no auction and is
+// deleted.
+inline constexpr std::string_view SAMPLE_INVENTORY_REPORT =
+    "出品者SKU\tASIN\t価格\t数量\r\n"
+    "ANY_y1\tB0Y1\t999\t0\r\n"
+    "ANY_k1\tB0K1\t999\t1\r\n"
+    "ANY_gone\tB0GONE\t999\t0\r\n";
 
 struct SampleRunSites {
     explicit SampleRunSites(Connections connections = Connections::OnePerRequest);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -131,12 +132,14 @@ void killProgram(pid_t pid) {
     if (pid > 0) ::kill(-pid, SIGKILL);
 }
 
-void forEachAtOnce(const std::vector<long>& items, unsigned workers, const std::function<void(long)>& each) {
+void runAtOnce(const std::vector<std::function<void()>>& jobs) {
+    constexpr unsigned LEAST_WORKERS = 3;
+    const unsigned workers = std::max(LEAST_WORKERS, std::thread::hardware_concurrency());
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> threads;
     for (unsigned worker = 0; worker < workers; ++worker) {
         threads.emplace_back([&] {
-            for (std::size_t i = next++; i < items.size(); i = next++) each(items[i]);
+            for (std::size_t i = next++; i < jobs.size(); i = next++) jobs[i]();
         });
     }
     for (std::thread& thread : threads) thread.join();

@@ -36,9 +36,10 @@ ProgramEnd waitForProgram(pid_t pid, const std::filesystem::path& folder, std::c
 // The same, for the program's exit status; -1 when it was killed.
 int waitForExitStatus(pid_t pid, const std::filesystem::path& folder, std::chrono::seconds limit);
 
-// Calls `each` for every item, `workers` calls at a time (on threads of
-// their own: programs started from them mostly wait).
-void forEachAtOnce(const std::vector<long>& items, unsigned workers, const std::function<void(long)>& each);
+// Runs the jobs, in order, several at a time on threads of their own: one
+// per core, and at least three, as programs started from them mostly wait
+// on the browser and the sites.
+void runAtOnce(const std::vector<std::function<void()>>& jobs);
 
 // SIGKILL to the program's process group.
 void killProgram(pid_t pid);
