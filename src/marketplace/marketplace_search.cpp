@@ -13,10 +13,12 @@ constexpr std::chrono::milliseconds READ_AGAIN_AFTER{50};
 
 // The browser is idle once the click's page has loaded: that page serves the
 // caller's work, and the pause still ends two seconds after the click. A page
-// that does not load within the page-load time-out fails the search here.
+// that does not load within the page-load time-out fails the search here, so
+// with a time-out shorter than the pause the page is left alone until the
+// pause is over.
 void settle(WebDriverSession& driver, const WhileSettling& whileSettling) {
     const steady_clock::time_point settled = steady_clock::now() + AMAZON_SEARCH_PAUSE;
-    for (bool done = !whileSettling; !done;) {
+    for (bool done = !whileSettling || driver.pageLoadTimeout() < AMAZON_SEARCH_PAUSE; !done;) {
         const std::string source = driver.pageSource();
         try {
             done = whileSettling(HtmlDocument::parse(source), settled);
