@@ -52,6 +52,7 @@ public:
     // Every command below throws WebDriverError for an error answer and
     // HttpError when the driver does not answer.
     void setPageLoadTimeout(std::chrono::milliseconds timeout);
+    std::chrono::milliseconds pageLoadTimeout() const { return pageLoadTimeout_; }
     void minimize();
     // Returns when the page has loaded; WebDriverError "timeout" when the
     // page-load time-out passes first (the session stays usable).

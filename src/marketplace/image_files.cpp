@@ -117,6 +117,12 @@ std::vector<HttpOutcome> prefetchImages(const std::vector<std::string>& urls) {
     return httpClient().performAll(requests);
 }
 
+std::vector<HttpOutcome> prefetchImagesUntil(const std::vector<std::string>& urls,
+                                             std::chrono::steady_clock::time_point until) {
+    const CancelWatch deadline(httpClient(), [until] { return std::chrono::steady_clock::now() >= until; });
+    return prefetchImages(urls);
+}
+
 std::optional<ColourImage> imread(std::string_view fileName, const option_Ty& options) {
     const std::filesystem::path path = workPath(PIC_FOLDER, fileName);
     const long long tries = retryCount(options);

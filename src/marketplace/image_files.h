@@ -4,6 +4,7 @@
 // Downloads and reads are tried networkErrRetryCount times, with a wait of
 // networkErrRetryTime seconds between tries.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ DownloadResult downloadFile(const std::string& url, const std::filesystem::path&
 // The first try of every image at once, in the order given (the addresses
 // of one result page).
 std::vector<HttpOutcome> prefetchImages(const std::vector<std::string>& urls);
+// The same, ending at `until` whatever is still loading then: those come
+// back failed with HttpCancelled.
+std::vector<HttpOutcome> prefetchImagesUntil(const std::vector<std::string>& urls,
+                                             std::chrono::steady_clock::time_point until);
 
 // Decodes "picFolder/<fileName>" as a colour image. Bytes that are no image
 // give nothing at once; a file that is missing or empty is tried again after

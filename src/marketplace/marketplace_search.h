@@ -2,6 +2,7 @@
 // One keyword search through the marketplace's own search box.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +22,18 @@ struct [[nodiscard]] AmazonSearchResult {
     std::optional<HtmlDocument> page;
 };
 
+// Work done while the result page settles: it gets the page as it is after
+// the click and the moment the pause ends, and its time counts towards the
+// pause. It gives false when the page is not yet the one the click asked for
+// (the browser may not have started loading it): the page is then read again
+// shortly, as long as the pause lasts.
+using WhileSettling = std::function<bool(const HtmlDocument& page, std::chrono::steady_clock::time_point settled)>;
+
 // Opens the marketplace's home page, searches for the keyword and gives the
-// parsed result page. Any failure (time-out, missing element, ended session,
-// absent keyword) gives failure without a log entry: the caller decides how
-// often to try again.
-AmazonSearchResult getAmazonSearch(WebDriverSession& driver, const std::optional<std::string>& keyword);
+// parsed result page as it is once the pause after the click is over. Any
+// failure (time-out, missing element, ended session, absent keyword) gives
+// failure without a log entry: the caller decides how often to try again.
+AmazonSearchResult getAmazonSearch(WebDriverSession& driver, const std::optional<std::string>& keyword,
+                                   const WhileSettling& whileSettling = {});
 
 }  // namespace torineo

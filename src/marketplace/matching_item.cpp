@@ -13,6 +13,7 @@
 #include "marketplace/image_match.h"
 #include "marketplace/marketplace_search.h"
 #include "marketplace/matching_page.h"
+#include "marketplace/result_images.h"
 
 namespace torineo {
 
@@ -39,14 +40,17 @@ std::optional<HtmlDocument> openResultPage(WebDriverSession& driver, const std::
     }
 }
 
-// The first page is the search for the keyword, later ones come by address.
+// The first page is the search for the keyword, whose images are fetched
+// into `settled` while the page settles; later ones come by address.
 HtmlDocument loadResultPage(MatchingSession& session, const std::optional<std::string>& nextUrl,
-                            const std::optional<std::string>& keyword) {
+                            const std::optional<std::string>& keyword, SettledImages& settled) {
+    settled.clear();
     bool setTimeout = true;
     for (int attempt = 1;; ++attempt) {
         WebDriverSession& driver = session.ensure(setTimeout);
         std::optional<HtmlDocument> page =
-            nextUrl ? openResultPage(driver, *nextUrl) : getAmazonSearch(driver, keyword).page;
+            nextUrl ? openResultPage(driver, *nextUrl)
+                    : getAmazonSearch(driver, keyword, fetchImagesWhileSettling(settled)).page;
         if (page) return std::move(*page);
         if (attempt == AMAZON_SEARCH_TRIES) {
             raiseFailure("no marketplace result page after " + std::to_string(attempt) + " tries");
@@ -61,31 +65,11 @@ struct BlocksEnd {
     bool cancelled = false;
 };
 
-bool takesImage(const ResultBlock& block) {
-    return !block.sponsored && block.hasImage && block.imageUrl && !block.imageUrl->empty();
-}
-
-// The first try of every image the blocks will take, all at once: the blocks
-// are then rated in their order as if each had just been fetched.
-std::vector<std::optional<HttpOutcome>> prefetchBlockImages(const std::vector<ResultBlock>& blocks) {
-    std::vector<std::string> urls;
-    for (const ResultBlock& block : blocks) {
-        if (takesImage(block)) urls.push_back(*block.imageUrl);
-    }
-    std::vector<HttpOutcome> fetched = prefetchImages(urls);
-    std::vector<std::optional<HttpOutcome>> byBlock(blocks.size());
-    std::size_t next = 0;
-    for (std::size_t j = 0; j < blocks.size(); ++j) {
-        if (takesImage(blocks[j])) byBlock[j] = std::move(fetched[next++]);
-    }
-    return byBlock;
-}
-
 // Rates every result block of a page against the item image. The best rate
 // so far is kept: an equal rate later on keeps the earlier result's link and
 // title.
-BlocksEnd rateBlocks(searchResult_Ty& item, const std::vector<ResultBlock>& blocks, const GreyImage& itemImage,
-                     const std::string& message, const option_Ty& options) {
+BlocksEnd rateBlocks(searchResult_Ty& item, const std::vector<ResultBlock>& blocks, SettledImages& settled,
+                     const GreyImage& itemImage, const std::string& message, const option_Ty& options) {
     const int total = static_cast<int>(blocks.size());
     const std::string title = message + std::string(PROGRESS_SUFFIX);
     ProgressBarResult bar = createProgressBar(title, title, total);
@@ -102,7 +86,7 @@ BlocksEnd rateBlocks(searchResult_Ty& item, const std::vector<ResultBlock>& bloc
         }
         showProgressStep(*bar.window, step, total);
         // The window is up now, so the user can cancel the downloads.
-        if (step == 1) firstTries = prefetchBlockImages(blocks);
+        if (step == 1) firstTries = prefetchBlockImages(blocks, settled);
         const auto index = static_cast<std::size_t>(step - 1);
         const ResultBlock& block = blocks[index];
         if (block.sponsored || !block.hasImage) continue;
@@ -178,12 +162,13 @@ bool matchItem(searchResult_Ty& item, MatchingSession& session, const std::strin
     bool noResults = false;
     bool cancelled = false;
     std::optional<std::string> nextUrl;
+    SettledImages settled;
     const long long pages = options.comdef.amazonPageNum.value();
     for (long long page = 0; page < pages; ++page) {
-        const ResultPage result = readResultPage(loadResultPage(session, nextUrl, item.amazonKeyword));
+        const ResultPage result = readResultPage(loadResultPage(session, nextUrl, item.amazonKeyword, settled));
         noResults = result.noResults;
         if (noResults || result.blocks.empty()) break;
-        const BlocksEnd end = rateBlocks(item, result.blocks, itemImage, message, options);
+        const BlocksEnd end = rateBlocks(item, result.blocks, settled, itemImage, message, options);
         cancelled = end.cancelled;
         if (end.matched || end.cancelled || !result.nextLink) break;
         nextUrl = siteAddresses().marketplace + *result.nextLink;

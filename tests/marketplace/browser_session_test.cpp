@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 
+#include "core/failure.h"
 #include "core/html.h"
 #include "core/process.h"
 #include "core/site_addresses.h"
@@ -174,6 +176,31 @@ TEST_F(MarketplaceSearch, PageSlowerThanTheTimeoutFailsAndTheSessionGoesOn) {
     EXPECT_FALSE(slow.page);
     ASSERT_FALSE(next.failed);
     EXPECT_EQ(titlesOf(*next.page), std::vector<std::string>{"すぐ出る商品"});
+}
+
+TEST_F(MarketplaceSearch, WorkWhileThePageSettlesSeesTheResultPageWithinThePause) {
+    site_->setResults("落ち着く前", {{{.title = "先に見える商品", .link = "/dp/B0TEST0004", .imagePath = ""}}});
+    std::vector<std::string> seen;
+    std::chrono::steady_clock::duration left{};
+
+    const AmazonSearchResult result = getAmazonSearch(
+        *session_, "落ち着く前", [&](const HtmlDocument& page, std::chrono::steady_clock::time_point settled) {
+            seen = titlesOf(page);
+            left = settled - std::chrono::steady_clock::now();
+            return !seen.empty();
+        });
+    // Work that fails leaves the search to the page read after the pause.
+    const AmazonSearchResult despiteFailure = getAmazonSearch(
+        *session_, "落ち着く前",
+        [](const HtmlDocument&, std::chrono::steady_clock::time_point) -> bool { raiseFailure("the work failed"); });
+
+    EXPECT_EQ(seen, std::vector<std::string>{"先に見える商品"});
+    EXPECT_GT(left, std::chrono::steady_clock::duration::zero());
+    EXPECT_LE(left, AMAZON_SEARCH_PAUSE);
+    ASSERT_FALSE(result.failed);
+    EXPECT_EQ(titlesOf(*result.page), std::vector<std::string>{"先に見える商品"});
+    ASSERT_FALSE(despiteFailure.failed);
+    EXPECT_EQ(titlesOf(*despiteFailure.page), std::vector<std::string>{"先に見える商品"});
 }
 
 TEST_F(MarketplaceSearch, AbsentKeywordFailsWithoutTouchingTheSite) {

@@ -359,6 +359,43 @@ TEST_F(MatchingStage, ResultImagesOfAPageLoadTogetherAndAreRatedInBlockOrder) {
     EXPECT_EQ(ui_.ui.progressSteps, (std::vector<std::string>{" - 1/4", " - 2/4", " - 3/4"}));
 }
 
+TEST_F(MatchingStage, ResultImagesOfASearchLoadWhileItsPageSettles) {
+    addItem("x415", "落ち着く間に", itemPhoto_);
+    const std::string first = image("settle-1.jpg", makeJpeg(200, 150, drawn(productScene(19), 200, 150)));
+    const std::string second = image("settle-2.jpg", makeJpeg(200, 150, drawn(productScene(20), 200, 150)));
+    const std::string sponsored = image("settle-ad.jpg", itemPhoto_);
+    marketplace_.setResults("落ち着く間に",
+                            {{{.title = "一件目", .link = "/dp/B0TEST0015", .imagePath = first},
+                              {.title = "広告", .link = "/dp/B0TEST0016", .imagePath = sponsored, .sponsored = true},
+                              {.title = "二件目", .link = "/dp/B0TEST0017", .imagePath = second}}});
+    // Cancelled at the first block, before any rating: the images came during the pause after the search.
+    ui_.ui.cancelRequests = {true};
+    ui_.ui.answers = {true};
+
+    const AmazonInfoResult result = runStage();
+
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(run_.stcSearchResult[0].picRate, std::nullopt);
+    EXPECT_EQ(marketplace_.imageDownloads(first), 1);
+    EXPECT_EQ(marketplace_.imageDownloads(second), 1);
+    EXPECT_EQ(marketplace_.imageDownloads(sponsored), 0);
+}
+
+TEST_F(MatchingStage, ResultImagesStillLoadingWhenThePauseEndsAreFetchedForTheRating) {
+    addItem("x416", "遅れて届く画像", itemPhoto_);
+    const std::string same = image("late-same.jpg", itemPhoto_);
+    marketplace_.setResults("遅れて届く画像", {{{.title = "同じ", .link = "/dp/B0TEST0018", .imagePath = same}}});
+    // Longer than the pause after the search: the transfer begun then is cut and made again.
+    marketplace_.delayImageDownloads(std::chrono::seconds(3));
+
+    EXPECT_FALSE(runStage().failed);
+
+    EXPECT_EQ(run_.stcSearchResult[0].status, 7);
+    EXPECT_NEAR(run_.stcSearchResult[0].picRate.value_or(0), 100.0, 1e-3);
+    EXPECT_EQ(marketplace_.imageDownloads(same), 2);
+    EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
+}
+
 TEST_F(MatchingStage, CancelWhileResultImagesLoadEndsTheDownloads) {
     addItem("x420", "遅い画像", itemPhoto_);
     addItem("x421", "次の商品", itemPhoto_);
