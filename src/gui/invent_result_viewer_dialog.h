@@ -5,9 +5,9 @@
 #include <QDialog>
 #include <memory>
 
-#include "windows/viewer_window.h"
 #include "gui/command_wait.h"
 #include "windows/invent_tool_window.h"
+#include "windows/viewer_window.h"
 
 namespace torineo {
 
