@@ -6,9 +6,9 @@
 //   run_s      the run, from 抽出 to the finished popup
 //   floor_s    what a program doing one thing at a time could not beat: 2 s
 //              after each marketplace search, one browser start per term
-//              (measured here), one round trip per required request (auction
-//              pages one by one; per searched item the home page, the result
-//              page and every result image rated). The item pictures come
+//              (the median of three measured here), one round trip per
+//              required request (auction pages one by one; per searched item
+//              the home page, the result page and every result image rated). The item pictures come
 //              from the auction site directly and count in neither.
 //   ratio      run_s / floor_s
 //   floor_together_s, ratio_together  the same with each page's rated images
@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -48,6 +49,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int RESULTS_PER_SEARCH = 20;
 constexpr int IMAGES_AT_ONCE = 6;
 constexpr double MARKETPLACE_PAUSE_S = 2.0;
+constexpr int SESSION_STARTS_MEASURED = 3;
 
 int portOf(const std::string& url) { return std::stoi(url.substr(url.rfind(':') + 1)); }
 
@@ -82,12 +84,17 @@ std::vector<std::string> fillMarketplace(test::MarketplaceSite& marketplace) {
     return images;
 }
 
+// The median of a few browser starts: one start alone swings by half a second.
 double sessionStartSeconds() {
-    const auto started = Clock::now();
-    ChromeDriverResult session = getChromeDriver(true);
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    if (session.driver) session.driver->quit();
-    return seconds;
+    std::vector<double> starts;
+    for (int i = 0; i < SESSION_STARTS_MEASURED; ++i) {
+        const auto started = Clock::now();
+        ChromeDriverResult session = getChromeDriver(true);
+        starts.push_back(std::chrono::duration<double>(Clock::now() - started).count());
+        if (session.driver) session.driver->quit();
+    }
+    std::sort(starts.begin(), starts.end());
+    return starts[starts.size() / 2];
 }
 
 void BM_SearchRun(benchmark::State& state) {

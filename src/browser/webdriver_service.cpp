@@ -151,6 +151,11 @@ DriverService::~DriverService() { stop(); }
 
 nlohmann::json DriverService::command(const std::string& method, const std::string& path,
                                       const std::optional<nlohmann::json>& body, std::chrono::seconds stallLimit) {
+    return command(httpClient(), method, path, body, stallLimit);
+}
+
+nlohmann::json DriverService::command(HttpClient& client, const std::string& method, const std::string& path,
+                                      const std::optional<nlohmann::json>& body, std::chrono::seconds stallLimit) {
     HttpRequest request;
     request.method = method;
     request.url = baseUrl_ + path;
@@ -159,7 +164,7 @@ nlohmann::json DriverService::command(const std::string& method, const std::stri
         request.body = body->dump();
     }
     request.stallLimit = stallLimit;
-    const HttpResponse response = httpClient().perform(request);
+    const HttpResponse response = client.perform(request);
     nlohmann::json answer = nlohmann::json::parse(response.body, nullptr, false);
     if (answer.is_discarded() || !answer.is_object()) {
         throw WebDriverError("unknown error", "not a WebDriver answer: " + response.body.substr(0, 200),
@@ -175,14 +180,14 @@ nlohmann::json DriverService::command(const std::string& method, const std::stri
 }
 
 void DriverService::stop() {
-    requestShutdown();
+    requestShutdown(httpClient());
     finish();
 }
 
-void DriverService::requestShutdown() {
+void DriverService::requestShutdown(HttpClient& client) {
     if (!process_ || !process_->running()) return;
     try {
-        command("GET", "/shutdown", std::nullopt, SHORT_COMMAND);
+        command(client, "GET", "/shutdown", std::nullopt, SHORT_COMMAND);
     } catch (...) {
         // It is ended by finish() in any case.
     }

@@ -16,6 +16,8 @@
 
 namespace torineo {
 
+class HttpClient;
+
 // An error answer of the driver: HTTP 4xx/5xx with {"value":{"error":..., "message":...}}.
 class WebDriverError : public Failure {
 public:
@@ -57,17 +59,19 @@ public:
     DriverService(const DriverService&) = delete;
     DriverService& operator=(const DriverService&) = delete;
 
-    // Sends one command and gives the answer's "value". `stallLimit` bounds the
-    // wait for an answer (a page load is answered only once the page is there).
+    // Sends one command over the program's HTTP client and gives the answer's
+    // "value". `stallLimit` bounds the wait for an answer (a page load is
+    // answered only once the page is there).
     nlohmann::json command(const std::string& method, const std::string& path,
+                           const std::optional<nlohmann::json>& body, std::chrono::seconds stallLimit);
+    // The same over `client`, for a thread other than the windows' own.
+    nlohmann::json command(HttpClient& client, const std::string& method, const std::string& path,
                            const std::optional<nlohmann::json>& body, std::chrono::seconds stallLimit);
 
     // Asks the driver to end, then ends it if it does not.
     void stop();
-    // The two halves of stop(): the request goes over the program's HTTP
-    // client; the wait for the exit touches nothing shared and may run on a
-    // thread of its own.
-    void requestShutdown();
+    // The two halves of stop(): the request, and the wait for the exit.
+    void requestShutdown(HttpClient& client);
     void finish();
 
     void recordProcess(long processId) const { folder_.recordProcess(processId); }

@@ -1,6 +1,9 @@
 #include "browser/webdriver_session.h"
 
+#include <utility>
+
 #include "browser/browser_platform.h"
+#include "core/http.h"
 #include "core/paths.h"
 #include "core/process.h"
 
@@ -116,8 +119,17 @@ std::string WebDriverSession::pageSource() { return command("GET", "/source", st
 
 namespace {
 
-void endLeftOver(DriverService& service, std::optional<long> browserProcessId) {
+// Ends the session, the driver and the browser over `client`; the temporary
+// folder goes with the service.
+void endAll(DriverService& service, const std::string& sessionPath, std::optional<long> browserProcessId,
+            HttpClient& client) {
     try {
+        if (!sessionPath.empty()) service.command(client, "DELETE", sessionPath, std::nullopt, SESSION_END_LIMIT);
+    } catch (...) {
+        // The driver and the browser are ended whatever it answered.
+    }
+    try {
+        service.requestShutdown(client);
         service.finish();
         if (browserProcessId && processRunning(*browserProcessId)) endProcess(*browserProcessId);
     } catch (...) {
@@ -127,33 +139,23 @@ void endLeftOver(DriverService& service, std::optional<long> browserProcessId) {
 
 }  // namespace
 
-SessionTeardown::SessionTeardown(std::unique_ptr<DriverService> service, std::optional<long> browserProcessId)
-    : worker_([service = std::move(service), browserProcessId]() mutable {
-          endLeftOver(*service, browserProcessId);
-          service.reset();  // removes the temporary folder
+SessionTeardown::SessionTeardown(std::unique_ptr<DriverService> service, std::string sessionPath,
+                                 std::optional<long> browserProcessId)
+    : worker_([service = std::move(service), sessionPath = std::move(sessionPath), browserProcessId]() mutable {
+          HttpClient client(WindowRepaint::Never);
+          endAll(*service, sessionPath, browserProcessId, client);
+          service.reset();
       }) {}
-
-std::unique_ptr<DriverService> WebDriverSession::endSession() {
-    try {
-        if (!sessionPath_.empty()) service_->command("DELETE", sessionPath_, std::nullopt, SESSION_END_LIMIT);
-    } catch (...) {
-        // The driver and the browser are ended whatever it answered.
-    }
-    sessionPath_.clear();
-    service_->requestShutdown();
-    return std::move(service_);
-}
 
 void WebDriverSession::quit() {
     if (!service_) return;
-    std::unique_ptr<DriverService> service = endSession();
-    endLeftOver(*service, browserProcessId_);
+    endAll(*service_, std::exchange(sessionPath_, {}), browserProcessId_, httpClient());
+    service_.reset();
 }
 
 std::unique_ptr<SessionTeardown> WebDriverSession::quitInBackground() {
     if (!service_) return nullptr;
-    std::unique_ptr<DriverService> service = endSession();
-    return std::make_unique<SessionTeardown>(std::move(service), browserProcessId_);
+    return std::make_unique<SessionTeardown>(std::move(service_), std::exchange(sessionPath_, {}), browserProcessId_);
 }
 
 }  // namespace torineo

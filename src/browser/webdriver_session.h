@@ -27,16 +27,20 @@ struct ChromeOptions {
     nlohmann::json prefs = nlohmann::json::object();
 };
 
-// What is left of a session once it has ended: the driver's exit and the
-// removal of its temporary folder, on a thread of their own so that nobody
-// waits for them. The object waits for them when it goes away.
+// The end of a session on a thread of its own, so that nobody waits for
+// it: the session's end, the driver's exit and the removal of its temporary
+// folder. The object waits for them when it goes away.
 class SessionTeardown {
 public:
-    SessionTeardown(std::unique_ptr<DriverService> service, std::optional<long> browserProcessId);
+    SessionTeardown(std::unique_ptr<DriverService> service, std::string sessionPath,
+                    std::optional<long> browserProcessId);
 
 private:
     std::jthread worker_;
 };
+
+// Sessions that ended and are finishing on their own.
+using EndingSessions = std::vector<std::unique_ptr<SessionTeardown>>;
 
 class WebDriverSession {
 public:
@@ -67,8 +71,7 @@ public:
     // Ends the session, the driver and the browser, and removes the temporary
     // folder. Never throws; later calls do nothing.
     void quit();
-    // The same, but what takes time after the session has ended is left to
-    // the teardown. Never throws; later calls do nothing.
+    // The same, left to the teardown. Never throws; later calls do nothing.
     [[nodiscard]] std::unique_ptr<SessionTeardown> quitInBackground();
 
     // The browser's process as the driver reports it, when it does.
@@ -79,8 +82,6 @@ private:
     explicit WebDriverSession(std::unique_ptr<DriverService> service);
     nlohmann::json command(const std::string& method, const std::string& path,
                            const std::optional<nlohmann::json>& body = nlohmann::json::object());
-    // Ends the session and asks the driver to end; gives the driver's service.
-    std::unique_ptr<DriverService> endSession();
     nlohmann::json elementCommand(const std::string& element, const std::string& action,
                                   const std::optional<nlohmann::json>& body);
 

@@ -164,6 +164,7 @@ std::exception_ptr failureOf(const Transfer& transfer) {
 }  // namespace
 
 struct HttpClient::State {
+    WindowRepaint repaint = WindowRepaint::WhileWaiting;
     CURLM* multi = nullptr;
     long connections = 0;
     CancelWatch* watch = nullptr;
@@ -191,7 +192,8 @@ std::optional<std::string> HttpResponse::header(const std::string& name) const {
     return std::nullopt;
 }
 
-HttpClient::HttpClient() : state_(std::make_unique<State>()) {
+HttpClient::HttpClient(WindowRepaint repaint) : state_(std::make_unique<State>()) {
+    state_->repaint = repaint;
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     // One multi handle for every request: its connection cache is what lets
@@ -204,24 +206,125 @@ HttpClient::HttpClient() : state_(std::make_unique<State>()) {
 
 HttpClient::~HttpClient() { curl_multi_cleanup(state_->multi); }
 
-std::vector<HttpOutcome> HttpClient::performAll(const std::vector<HttpRequest>& requests) {
+struct HttpBatch::State {
+    HttpClient::State& client;
+    // Transfers refer to these: the vector is filled once and never grows.
+    std::vector<HttpRequest> requests;
     std::vector<std::unique_ptr<Transfer>> transfers;
-    std::vector<HttpOutcome> outcomes(requests.size());
-    CURLM* multi = state_->multi;
-    // Handles leave the multi handle however this ends, before they are freed.
-    struct Detach {
-        CURLM* multi;
-        std::vector<std::unique_ptr<Transfer>>& transfers;
-        ~Detach() {
-            for (auto& transfer : transfers) {
-                if (transfer->easy != nullptr) curl_multi_remove_handle(multi, transfer->easy);
-            }
-        }
-    } detach{multi, transfers};
+    std::vector<bool> attached;
+    std::vector<bool> taken;
 
-    CancelWatch* watch = state_->watch;
-    for (const HttpRequest& request : requests) {
-        auto& transfer = transfers.emplace_back(std::make_unique<Transfer>(request));
+    bool running() const {
+        return std::any_of(transfers.begin(), transfers.end(), [](const auto& t) { return !t->done; });
+    }
+
+    void endRunning(bool cancelled) {
+        for (auto& transfer : transfers) {
+            if (transfer->done) continue;
+            if (cancelled) {
+                transfer->cancelled = true;
+            } else {
+                transfer->result = CURLE_FAILED_INIT;
+            }
+            transfer->done = true;
+        }
+    }
+
+    void detach(std::size_t index) {
+        if (!attached[index]) return;
+        attached[index] = false;
+        CURL* easy = transfers[index]->easy;
+        curl_multi_remove_handle(client.multi, easy);
+        long opened = 0;
+        curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &opened);
+        client.connections += opened;
+    }
+
+    // Carries every transfer of the client on until `finished` holds or
+    // `until` has come; windows repaint and the cancel watch is asked meanwhile.
+    void drive(const std::function<bool()>& finished, std::optional<steady_clock::time_point> until) {
+        CURLM* multi = client.multi;
+        auto lastRepaint = steady_clock::now();
+        while (!finished()) {
+            int running = 0;
+            const CURLMcode step = curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                // Also finishes transfers of other batches, and those of an outer
+                // wait when a repaint below started a nested one.
+                void* owner = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+                auto* done = static_cast<Transfer*>(owner);
+                done->result = message->data.result;
+                done->done = true;
+            }
+            if (step != CURLM_OK) endRunning(false);
+            if (finished()) break;
+            const auto now = steady_clock::now();
+            if (until && now >= *until) break;
+            auto slice = std::chrono::milliseconds(WAIT_SLICE_MILLISECONDS);
+            if (until) slice = std::min(slice, std::chrono::ceil<std::chrono::milliseconds>(*until - now));
+            curl_multi_poll(multi, nullptr, 0, static_cast<int>(slice.count()), nullptr);
+            if (steady_clock::now() - lastRepaint < REPAINT_EVERY) continue;
+            lastRepaint = steady_clock::now();
+            if (client.repaint == WindowRepaint::WhileWaiting && uiInstalled()) ui().processEvents();
+            if (client.watch != nullptr && client.watch->poll()) endRunning(true);
+        }
+    }
+
+    HttpOutcome outcome(std::size_t index) {
+        detach(index);
+        taken[index] = true;
+        Transfer& transfer = *transfers[index];
+        HttpOutcome outcome;
+        if (transfer.cancelled || transfer.result != CURLE_OK) {
+            outcome.failed = true;
+            outcome.error = failureOf(transfer);
+            return outcome;
+        }
+        outcome.response = std::move(transfer.response);
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &outcome.response.status);
+        char* finalUrl = nullptr;
+        curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &finalUrl);
+        outcome.response.finalUrl = finalUrl != nullptr ? finalUrl : transfer.request.url;
+        char* redirectUrl = nullptr;
+        curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &redirectUrl);
+        if (!transfer.request.followRedirects && redirectUrl != nullptr) outcome.response.redirectUrl = redirectUrl;
+        return outcome;
+    }
+};
+
+HttpBatch::HttpBatch(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+// Handles leave the multi handle before they are freed.
+HttpBatch::~HttpBatch() {
+    for (std::size_t i = 0; i < state_->transfers.size(); ++i) state_->detach(i);
+}
+
+std::size_t HttpBatch::size() const { return state_->transfers.size(); }
+
+bool HttpBatch::waitUntil(steady_clock::time_point until) {
+    state_->drive([this] { return !state_->running(); }, until);
+    return !state_->running();
+}
+
+HttpOutcome HttpBatch::take(std::size_t index) {
+    if (index >= size() || state_->taken[index]) raiseFailure("no outcome left at " + std::to_string(index));
+    const Transfer& transfer = *state_->transfers[index];
+    state_->drive([&transfer] { return transfer.done; }, std::nullopt);
+    return state_->outcome(index);
+}
+
+std::unique_ptr<HttpBatch> HttpClient::start(std::vector<HttpRequest> requests) {
+    auto state = std::make_unique<HttpBatch::State>(HttpBatch::State{*state_, std::move(requests), {}, {}, {}});
+    auto batch = std::unique_ptr<HttpBatch>(new HttpBatch(std::move(state)));
+    HttpBatch::State& started = *batch->state_;
+    started.attached.assign(started.requests.size(), false);
+    started.taken.assign(started.requests.size(), false);
+    const CancelWatch* watch = state_->watch;
+    for (std::size_t i = 0; i < started.requests.size(); ++i) {
+        auto& transfer = started.transfers.emplace_back(std::make_unique<Transfer>(started.requests[i]));
         if (watch != nullptr && watch->cancelled()) {
             transfer->cancelled = true;
             transfer->done = true;
@@ -234,73 +337,21 @@ std::vector<HttpOutcome> HttpClient::performAll(const std::vector<HttpRequest>& 
             transfer->done = true;
             continue;
         }
-        if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+        if (curl_multi_add_handle(state_->multi, transfer->easy) != CURLM_OK) {
             transfer->result = CURLE_FAILED_INIT;
             transfer->done = true;
-        }
-    }
-
-    auto lastRepaint = steady_clock::now();
-    const auto pending = [&] {
-        return std::any_of(transfers.begin(), transfers.end(), [](const auto& t) { return !t->done; });
-    };
-    while (pending()) {
-        int running = 0;
-        const CURLMcode step = curl_multi_perform(multi, &running);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            // Also finishes transfers of an outer call when a repaint below started a nested one.
-            void* owner = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
-            auto* finished = static_cast<Transfer*>(owner);
-            finished->result = message->data.result;
-            finished->done = true;
-        }
-        if (step != CURLM_OK) {
-            for (auto& transfer : transfers) {
-                if (transfer->done) continue;
-                transfer->result = CURLE_FAILED_INIT;
-                transfer->done = true;
-            }
-        }
-        if (!pending()) break;
-        curl_multi_poll(multi, nullptr, 0, WAIT_SLICE_MILLISECONDS, nullptr);
-        if (steady_clock::now() - lastRepaint < REPAINT_EVERY) continue;
-        lastRepaint = steady_clock::now();
-        if (uiInstalled()) ui().processEvents();
-        if (watch != nullptr && watch->poll()) {
-            for (auto& transfer : transfers) {
-                if (transfer->done) continue;
-                transfer->cancelled = true;
-                transfer->done = true;
-            }
-        }
-    }
-
-    for (std::size_t i = 0; i < transfers.size(); ++i) {
-        Transfer& transfer = *transfers[i];
-        HttpOutcome& outcome = outcomes[i];
-        if (transfer.easy != nullptr) {
-            curl_multi_remove_handle(multi, transfer.easy);
-            long opened = 0;
-            curl_easy_getinfo(transfer.easy, CURLINFO_NUM_CONNECTS, &opened);
-            state_->connections += opened;
-        }
-        if (transfer.cancelled || transfer.result != CURLE_OK) {
-            outcome.failed = true;
-            outcome.error = failureOf(transfer);
             continue;
         }
-        outcome.response = std::move(transfer.response);
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &outcome.response.status);
-        char* finalUrl = nullptr;
-        curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &finalUrl);
-        outcome.response.finalUrl = finalUrl != nullptr ? finalUrl : transfer.request.url;
-        char* redirectUrl = nullptr;
-        curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &redirectUrl);
-        if (!transfer.request.followRedirects && redirectUrl != nullptr) outcome.response.redirectUrl = redirectUrl;
+        started.attached[i] = true;
     }
+    return batch;
+}
+
+std::vector<HttpOutcome> HttpClient::performAll(const std::vector<HttpRequest>& requests) {
+    const std::unique_ptr<HttpBatch> batch = start(requests);
+    std::vector<HttpOutcome> outcomes;
+    outcomes.reserve(batch->size());
+    for (std::size_t i = 0; i < batch->size(); ++i) outcomes.push_back(batch->take(i));
     return outcomes;
 }
 

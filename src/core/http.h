@@ -4,7 +4,8 @@
 // connections to a host are reused across requests, and a dead, stalled,
 // endless or oversized answer ends a request instead of hanging it or
 // exhausting memory. Only http and https are spoken, redirects included.
-// Every transfer runs on the calling thread; windows repaint meanwhile.
+// Every transfer runs on the calling thread; windows repaint meanwhile. A
+// client serves one thread at a time.
 
 #include <chrono>
 #include <cstddef>
@@ -92,10 +93,15 @@ struct [[nodiscard]] HttpOutcome {
 };
 
 class CancelWatch;
+class HttpBatch;
+
+// Whether a client's waits repaint the program's windows: only a client on
+// the windows' own thread may.
+enum class WindowRepaint { WhileWaiting, Never };
 
 class HttpClient {
 public:
-    HttpClient();
+    explicit HttpClient(WindowRepaint repaint = WindowRepaint::WhileWaiting);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -111,12 +117,42 @@ public:
     // for a single request's failure.
     std::vector<HttpOutcome> performAll(const std::vector<HttpRequest>& requests);
 
+    // Starts the requests the same way and returns at once: they go on
+    // whenever the client waits for any transfer, and the batch waits for
+    // what is left of them.
+    [[nodiscard]] std::unique_ptr<HttpBatch> start(std::vector<HttpRequest> requests);
+
     // Connections opened since this client was made (for checks of reuse).
     long connectionsOpened() const;
 
 private:
     friend class CancelWatch;
+    friend class HttpBatch;
     struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Requests started together (HttpClient::start). A confirmed cancel under the
+// client's watch while the batch waits ends those still running. Going away
+// ends them too.
+class HttpBatch {
+public:
+    ~HttpBatch();
+    HttpBatch(const HttpBatch&) = delete;
+    HttpBatch& operator=(const HttpBatch&) = delete;
+
+    std::size_t size() const;
+    // Waits until every request has its outcome or `until` has come; true
+    // when none is left running.
+    bool waitUntil(std::chrono::steady_clock::time_point until);
+    // The outcome of the request at `index` in the order asked, waited for
+    // while the others go on. Each outcome is handed over once.
+    HttpOutcome take(std::size_t index);
+
+private:
+    friend class HttpClient;
+    struct State;
+    explicit HttpBatch(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };
 

@@ -110,17 +110,11 @@ DownloadResult downloadPicFile(const std::optional<std::string>& url, std::strin
     }
 }
 
-std::vector<HttpOutcome> prefetchImages(const std::vector<std::string>& urls) {
+std::unique_ptr<HttpBatch> startImageFetches(const std::vector<std::string>& urls) {
     std::vector<HttpRequest> requests;
     requests.reserve(urls.size());
     for (const std::string& url : urls) requests.push_back(imageRequest(url));
-    return httpClient().performAll(requests);
-}
-
-std::vector<HttpOutcome> prefetchImagesUntil(const std::vector<std::string>& urls,
-                                             std::chrono::steady_clock::time_point until) {
-    const CancelWatch deadline(httpClient(), [until] { return std::chrono::steady_clock::now() >= until; });
-    return prefetchImages(urls);
+    return httpClient().start(std::move(requests));
 }
 
 std::optional<ColourImage> imread(std::string_view fileName, const option_Ty& options) {

@@ -4,8 +4,8 @@
 // Downloads and reads are tried networkErrRetryCount times, with a wait of
 // networkErrRetryTime seconds between tries.
 
-#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,13 +50,9 @@ void removePictureFolder();
 DownloadResult downloadFile(const std::string& url, const std::filesystem::path& path, const option_Ty& options,
                             const HttpOutcome* firstTry = nullptr);
 
-// The first try of every image at once, in the order given (the addresses
-// of one result page).
-std::vector<HttpOutcome> prefetchImages(const std::vector<std::string>& urls);
-// The same, ending at `until` whatever is still loading then: those come
-// back failed with HttpCancelled.
-std::vector<HttpOutcome> prefetchImagesUntil(const std::vector<std::string>& urls,
-                                             std::chrono::steady_clock::time_point until);
+// Starts the first try of every image at once, in the order given (the
+// addresses of one result page).
+std::unique_ptr<HttpBatch> startImageFetches(const std::vector<std::string>& urls);
 
 // Decodes "picFolder/<fileName>" as a colour image. Bytes that are no image
 // give nothing at once; a file that is missing or empty is tried again after

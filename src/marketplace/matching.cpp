@@ -38,9 +38,10 @@ void waitAfterFailedItem(const option_Ty& options) {
 
 }  // namespace
 
-AmazonInfoResult getAmazonInfo(const RunTerm& term, const option_Ty& options, const ItemFinished& itemFinished) {
+AmazonInfoResult getAmazonInfo(const RunTerm& term, const option_Ty& options, EndingSessions& ending,
+                               const ItemFinished& itemFinished) {
     AmazonInfoResult result;
-    MatchingSession session(options.amazonDriverTimmer);
+    MatchingSession session(options.amazonDriverTimmer, ending);
     try {
         std::vector<searchResult_Ty>& items = term.items();
         const long long first = std::max<long long>(0, term.record().exitAmazonRow.value_or(0));

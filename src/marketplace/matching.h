@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "browser/webdriver_session.h"
 #include "records/option_record.h"
 #include "records/search_run_lists.h"
 
@@ -26,7 +27,9 @@ using ItemFinished = std::function<bool(std::size_t row)>;
 // Matches the items of `term` from its exitAmazonRow to the end of the item
 // list, reporting each one finished, dropped or not. Ends with failure when
 // no browser session starts or an item cannot be finished; "picFolder" is
-// removed in every case.
-AmazonInfoResult getAmazonInfo(const RunTerm& term, const option_Ty& options, const ItemFinished& itemFinished);
+// removed in every case. The stage's browser sessions are ended when it
+// returns; `ending` holds what is left of their end.
+AmazonInfoResult getAmazonInfo(const RunTerm& term, const option_Ty& options, EndingSessions& ending,
+                               const ItemFinished& itemFinished);
 
 }  // namespace torineo

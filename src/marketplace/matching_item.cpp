@@ -44,7 +44,7 @@ std::optional<HtmlDocument> openResultPage(WebDriverSession& driver, const std::
 // into `settled` while the page settles; later ones come by address.
 HtmlDocument loadResultPage(MatchingSession& session, const std::optional<std::string>& nextUrl,
                             const std::optional<std::string>& keyword, SettledImages& settled) {
-    settled.clear();
+    settled = {};
     bool setTimeout = true;
     for (int attempt = 1;; ++attempt) {
         WebDriverSession& driver = session.ensure(setTimeout);
@@ -77,7 +77,7 @@ BlocksEnd rateBlocks(searchResult_Ty& item, const std::vector<ResultBlock>& bloc
     const double threshold = options.comdef.picRate.value();
     // A cancel confirmed while images load ends the downloads at once.
     const CancelWatch watch(httpClient(), [&bar] { return cancelPopupDuringTransfer(*bar.window); });
-    std::vector<std::optional<HttpOutcome>> firstTries;
+    std::optional<ResultImages> images;
     BlocksEnd end;
     for (int step = 1; step <= total; ++step) {
         if (cancelPopup(*bar.window)) {
@@ -86,15 +86,15 @@ BlocksEnd rateBlocks(searchResult_Ty& item, const std::vector<ResultBlock>& bloc
         }
         showProgressStep(*bar.window, step, total);
         // The window is up now, so the user can cancel the downloads.
-        if (step == 1) firstTries = prefetchBlockImages(blocks, settled);
+        if (step == 1) images.emplace(blocks, settled);
         const auto index = static_cast<std::size_t>(step - 1);
         const ResultBlock& block = blocks[index];
         if (block.sponsored || !block.hasImage) continue;
         item.amazonPicUrl = block.imageUrl;
         DownloadResult downloaded;
         try {
-            downloaded = downloadPicFile(block.imageUrl, AMAZON_PIC_NAME, options,
-                                         firstTries[index] ? &*firstTries[index] : nullptr);
+            const std::optional<HttpOutcome> firstTry = images->take(index);
+            downloaded = downloadPicFile(block.imageUrl, AMAZON_PIC_NAME, options, firstTry ? &*firstTry : nullptr);
         } catch (const HttpCancelled&) {
             end.cancelled = true;
             break;
@@ -138,7 +138,7 @@ WebDriverSession& MatchingSession::ensure(bool setTimeout) {
 }
 
 void MatchingSession::drop() {
-    if (driver_) teardowns_.push_back(driver_->quitInBackground());
+    if (driver_) ending_.push_back(driver_->quitInBackground());
     driver_.reset();
 }
 

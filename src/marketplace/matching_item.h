@@ -24,11 +24,12 @@ public:
 };
 
 // The stage's browser session, started when first needed and kept across
-// items and pages.
+// items and pages. A session that is dropped finishes its end in `ending`.
 class MatchingSession {
 public:
     // `pageLoadSeconds`: the options' amazonDriverTimmer.
-    explicit MatchingSession(long long pageLoadSeconds) : pageLoadSeconds_(pageLoadSeconds) {}
+    MatchingSession(long long pageLoadSeconds, EndingSessions& ending)
+        : pageLoadSeconds_(pageLoadSeconds), ending_(ending) {}
     bool open() const { return driver_ != nullptr; }
     // The open session, or a new one: with `setTimeout` its page-load time-out
     // is 10 seconds, or pageLoadSeconds when that is above 0. Throws
@@ -39,9 +40,8 @@ public:
 
 private:
     long long pageLoadSeconds_;
+    EndingSessions& ending_;
     std::unique_ptr<WebDriverSession> driver_;
-    // Sessions that ended, finishing on their own; waited for when the stage ends.
-    std::vector<std::unique_ptr<SessionTeardown>> teardowns_;
 };
 
 // Gives the item its status and the status's reason text.

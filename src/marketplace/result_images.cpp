@@ -1,25 +1,8 @@
 #include "marketplace/result_images.h"
 
-#include <exception>
-
 #include "marketplace/image_files.h"
 
 namespace torineo {
-
-namespace {
-
-bool cutShort(const HttpOutcome& outcome) {
-    if (!outcome.failed) return false;
-    try {
-        std::rethrow_exception(outcome.error);
-    } catch (const HttpCancelled&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-}  // namespace
 
 bool takesImage(const ResultBlock& block) {
     return !block.sponsored && block.hasImage && block.imageUrl && !block.imageUrl->empty();
@@ -27,7 +10,7 @@ bool takesImage(const ResultBlock& block) {
 
 WhileSettling fetchImagesWhileSettling(SettledImages& images) {
     return [&images](const HtmlDocument& page, std::chrono::steady_clock::time_point settled) {
-        images.clear();
+        images = {};
         const ResultPage result = readResultPage(page);
         // Neither blocks nor the no-results text: still the page the search started from.
         if (result.blocks.empty()) return result.noResults;
@@ -37,32 +20,37 @@ WhileSettling fetchImagesWhileSettling(SettledImages& images) {
         for (const ResultBlock& block : result.blocks) {
             if (takesImage(block)) urls.push_back(*block.imageUrl);
         }
-        std::vector<HttpOutcome> fetched = prefetchImagesUntil(urls, settled);
-        for (std::size_t i = 0; i < urls.size(); ++i) {
-            if (!cutShort(fetched[i])) images.emplace(urls[i], std::move(fetched[i]));
-        }
+        images.batch = startImageFetches(urls);
+        for (std::size_t i = 0; i < urls.size(); ++i) images.requestByUrl.emplace(urls[i], i);
+        images.batch->waitUntil(settled);
         return true;
     };
 }
 
-std::vector<std::optional<HttpOutcome>> prefetchBlockImages(const std::vector<ResultBlock>& blocks,
-                                                            SettledImages& settled) {
-    std::vector<std::optional<HttpOutcome>> byBlock(blocks.size());
+ResultImages::ResultImages(const std::vector<ResultBlock>& blocks, SettledImages& settled)
+    : settled_(std::move(settled.batch)), requestOf_(blocks.size(), {nullptr, 0}) {
     std::vector<std::string> urls;
-    std::vector<std::size_t> fetchedFor;
+    std::vector<std::size_t> startedFor;
     for (std::size_t j = 0; j < blocks.size(); ++j) {
         if (!takesImage(blocks[j])) continue;
-        if (const auto found = settled.find(*blocks[j].imageUrl); found != settled.end()) {
-            byBlock[j] = std::move(found->second);
-            settled.erase(found);
+        if (const auto found = settled.requestByUrl.find(*blocks[j].imageUrl); found != settled.requestByUrl.end()) {
+            requestOf_[j] = {settled_.get(), found->second};
+            settled.requestByUrl.erase(found);
             continue;
         }
         urls.push_back(*blocks[j].imageUrl);
-        fetchedFor.push_back(j);
+        startedFor.push_back(j);
     }
-    std::vector<HttpOutcome> fetched = prefetchImages(urls);
-    for (std::size_t i = 0; i < fetched.size(); ++i) byBlock[fetchedFor[i]] = std::move(fetched[i]);
-    return byBlock;
+    settled.requestByUrl.clear();
+    started_ = startImageFetches(urls);
+    for (std::size_t i = 0; i < startedFor.size(); ++i) requestOf_[startedFor[i]] = {started_.get(), i};
+}
+
+std::optional<HttpOutcome> ResultImages::take(std::size_t block) {
+    const auto [batch, request] = requestOf_.at(block);
+    if (batch == nullptr) return std::nullopt;
+    requestOf_[block] = {nullptr, 0};
+    return batch->take(request);
 }
 
 }  // namespace torineo

@@ -35,7 +35,7 @@ bool matchingIsOpen(const execInfo_Ty& record) {
 enum class TermEnd { Finished, Cancelled, Failed };
 
 // One term, from wherever its record says it stands.
-TermEnd runTerm(const RunTerm& term, Session& session, const YahooBaseUrls& baseUrls) {
+TermEnd runTerm(const RunTerm& term, Session& session, const YahooBaseUrls& baseUrls, EndingSessions& ending) {
     stampIfEmpty(term.record().startDateTime);
     if (writeExecResult(term.run.stcExecInfo).failed) {
         outputErrorLog(91, std::string(UNEXPECTED_ERROR), outputTraceback());
@@ -47,7 +47,7 @@ TermEnd runTerm(const RunTerm& term, Session& session, const YahooBaseUrls& base
         if (collected.cancelled) return TermEnd::Cancelled;
     }
     if (matchingIsOpen(term.record())) {
-        const AmazonInfoResult matched = matchTerm(term, session);
+        const AmazonInfoResult matched = matchTerm(term, session, ending);
         if (matched.failed) return TermEnd::Failed;
         if (matched.cancelled) return TermEnd::Cancelled;
     }
@@ -80,10 +80,12 @@ InitExecInfoResult initExecInfo(SearchRunLists& run, Session& session) {
 SearchResultRunResult getSearchResult(SearchRunLists& run, std::size_t startRowPos, Session& session,
                                       const YahooBaseUrls& baseUrls) {
     SearchResultRunResult result;
+    // A term's browser closes while the next term is collected; the run waits for the last one.
+    EndingSessions ending;
     try {
         for (std::size_t position = startRowPos; position < run.stcExecInfo.size(); ++position) {
             const RunTerm term{run, position};
-            const TermEnd end = runTerm(term, session, baseUrls);
+            const TermEnd end = runTerm(term, session, baseUrls, ending);
             if (end == TermEnd::Failed) {
                 result.failed = true;
                 break;

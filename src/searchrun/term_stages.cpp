@@ -24,8 +24,8 @@ CollectionResult collectTerm(const RunTerm& term, Session& session, const YahooB
     return {writeRunAuctionIdTable(term.items(), written, session.stcAuctionIdTable).failed, collected.cancelled};
 }
 
-AmazonInfoResult matchTerm(const RunTerm& term, Session& session) {
-    return getAmazonInfo(term, session.stcOption,
+AmazonInfoResult matchTerm(const RunTerm& term, Session& session, EndingSessions& ending) {
+    return getAmazonInfo(term, session.stcOption, ending,
                          [&term, &session](std::size_t row) { return !finalProcess(term, row, session).failed; });
 }
 

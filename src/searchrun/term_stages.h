@@ -22,8 +22,9 @@ CollectionResult collectTerm(const RunTerm& term, Session& session, const YahooB
 // What the collection reads of the session, with the run's search addresses.
 CollectionSettings collectionSettings(Session& session, const YahooBaseUrls& baseUrls);
 
-// Matches the term's open items, finishing each one (finalProcess).
-AmazonInfoResult matchTerm(const RunTerm& term, Session& session);
+// Matches the term's open items, finishing each one (finalProcess). The
+// browser sessions it used finish their end in `ending`.
+AmazonInfoResult matchTerm(const RunTerm& term, Session& session, EndingSessions& ending);
 
 struct [[nodiscard]] FinalProcessResult {
     bool failed = false;

@@ -10,6 +10,7 @@
 #include "browser/webdriver_service.h"
 #include "browser/webdriver_session.h"
 #include "core/process.h"
+#include "support/scripted_ui.h"
 #include "support/work_dir.h"
 
 namespace torineo {
@@ -52,10 +53,13 @@ TEST_F(OwnTempFolder, SessionEndedInBackgroundLeavesNothingOnceItsTeardownIsDone
     ASSERT_TRUE(browser.has_value());
     ASSERT_TRUE(fs::exists(folder));
 
+    // The end runs on the teardown's thread, which never touches the windows.
+    test::ScopedScriptedUi scripted;
     std::unique_ptr<SessionTeardown> teardown = session->quitInBackground();
     ASSERT_NE(teardown, nullptr);
     EXPECT_EQ(session->quitInBackground(), nullptr);  // once only
     teardown.reset();
+    EXPECT_EQ(scripted.ui.eventPumps, 0);
 
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_FALSE(processRunning(*browser));

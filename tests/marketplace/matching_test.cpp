@@ -133,7 +133,12 @@ protected:
         const long long items = static_cast<long long>(run_.stcSearchResult.size());
         run_.stcExecInfo = {
             execInfo_Ty{"term", 1, 1, "2026/01/05 09:03:07", std::nullopt, 1, items, items, 0, 0, 0, 0, 0, 0, 0}};
-        const AmazonInfoResult result = matchTerm({run_, 0}, session);
+        AmazonInfoResult result;
+        {
+            // The run's part: the sessions' end is waited for before anything is looked at.
+            EndingSessions ending;
+            result = matchTerm({run_, 0}, session, ending);
+        }
         EXPECT_EQ(runningChildren(), std::vector<long>{});
         EXPECT_FALSE(fs::exists("picFolder"));
         return result;
@@ -381,18 +386,18 @@ TEST_F(MatchingStage, ResultImagesOfASearchLoadWhileItsPageSettles) {
     EXPECT_EQ(marketplace_.imageDownloads(sponsored), 0);
 }
 
-TEST_F(MatchingStage, ResultImagesStillLoadingWhenThePauseEndsAreFetchedForTheRating) {
+TEST_F(MatchingStage, ResultImagesStillLoadingWhenThePauseEndsGoOnForTheRating) {
     addItem("x416", "遅れて届く画像", itemPhoto_);
     const std::string same = image("late-same.jpg", itemPhoto_);
     marketplace_.setResults("遅れて届く画像", {{{.title = "同じ", .link = "/dp/B0TEST0018", .imagePath = same}}});
-    // Longer than the pause after the search: the transfer begun then is cut and made again.
+    // Longer than the pause after the search: the transfer begun then goes on and is not made again.
     marketplace_.delayImageDownloads(std::chrono::seconds(3));
 
     EXPECT_FALSE(runStage().failed);
 
     EXPECT_EQ(run_.stcSearchResult[0].status, 7);
     EXPECT_NEAR(run_.stcSearchResult[0].picRate.value_or(0), 100.0, 1e-3);
-    EXPECT_EQ(marketplace_.imageDownloads(same), 2);
+    EXPECT_EQ(marketplace_.imageDownloads(same), 1);
     EXPECT_EQ(test::loggedMessages(), std::vector<std::string>{});
 }
 
