@@ -78,10 +78,8 @@ InitExecInfoResult initExecInfo(SearchRunLists& run, Session& session) {
 }
 
 SearchResultRunResult getSearchResult(SearchRunLists& run, std::size_t startRowPos, Session& session,
-                                      const YahooBaseUrls& baseUrls) {
+                                      const YahooBaseUrls& baseUrls, EndingSessions& ending) {
     SearchResultRunResult result;
-    // A term's browser closes while the next term is collected; the run waits for the last one.
-    EndingSessions ending;
     try {
         for (std::size_t position = startRowPos; position < run.stcExecInfo.size(); ++position) {
             const RunTerm term{run, position};

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "auction/search_address.h"
+#include "marketplace/matching.h"
 #include "records/search_run_lists.h"
 #include "settings/session.h"
 
@@ -28,8 +29,9 @@ struct [[nodiscard]] SearchResultRunResult {
 // Runs the terms of `run` from record `startRowPos` to the last. After a
 // cancel the auction IDs of the cut-off term's dropped items are released.
 // The item list is empty on return. `baseUrls` are the search addresses the
-// run was started with.
+// run was started with. The terms' browsers finish their end in `ending`, a
+// term's while the next term runs.
 SearchResultRunResult getSearchResult(SearchRunLists& run, std::size_t startRowPos, Session& session,
-                                      const YahooBaseUrls& baseUrls);
+                                      const YahooBaseUrls& baseUrls, EndingSessions& ending);
 
 }  // namespace torineo

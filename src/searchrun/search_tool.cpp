@@ -26,6 +26,8 @@ SearchToolResult runSearchTool(Session& session, const ToolEntry& inventoryTool)
     bool resumePending = check.retryFlag == RETRY_RESUME;
     std::size_t start = check.startRowPos;
     YahooBaseUrls baseUrls = check.baseUrls;
+    // The last term's browser closes while the run's end is shown.
+    EndingSessions ending;
     while (true) {
         if (!resumePending) {
             const SearchToolFramResult window = searchToolFram(run, session, inventoryTool);
@@ -39,7 +41,7 @@ SearchToolResult runSearchTool(Session& session, const ToolEntry& inventoryTool)
         }
         resumePending = false;
 
-        const SearchResultRunResult ran = getSearchResult(run, start, session, baseUrls);
+        const SearchResultRunResult ran = getSearchResult(run, start, session, baseUrls, ending);
         if (ran.failed) return {true, false};
         if (ran.cancelled) {
             outputPopup(10);
