@@ -132,9 +132,9 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Requests started together (HttpClient::start). A confirmed cancel under the
-// client's watch while the batch waits ends those still running. Going away
-// ends them too.
+// Requests started together (HttpClient::start), living no longer than their
+// client. A confirmed cancel under the client's watch while the batch waits
+// ends those still running. Going away ends them too.
 class HttpBatch {
 public:
     ~HttpBatch();
